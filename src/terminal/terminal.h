@@ -1,0 +1,89 @@
+#pragma once
+// The screen model (a ring of 97 lines of 321 cells), text output and the escape
+// interpreter. Qt-free; talks to its session only through TerminalOwner.
+#include <cstdint>
+#include <span>
+
+#include "terminal/screen_cell.h"
+#include "terminal/session_types.h"
+#include "terminal/terminal_owner.h"
+
+namespace quill {
+
+// ParseNumber over an escape buffer whose positions count from 1.
+struct ParsedNumber {
+  int32_t value;
+  int next;
+};
+ParsedNumber ParseNumber(std::span<const uint8_t> escBuf, int pos);
+
+bool IsWideChar(uint16_t code);
+int Utf8SequenceLength(uint8_t first);
+
+class Terminal {
+ public:
+  static constexpr int RingSize = 97;
+  static constexpr int LineCells = 321;
+  static constexpr int MaxViewCol = 240;
+
+  explicit Terminal(TerminalOwner& owner);
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Screen model.
+  int RingIndex(int row) const;
+  int ViewRingIndex(int row) const;
+  void ClearRows(int first, int count);
+  void ClearLinePart(char mode);
+  void MoveLines(int first, int count, int delta);
+  void SetCursor(int col, int row);
+  void SaveCursor();
+  void RestoreCursor();
+  void CursorDown();
+  bool ifScrollUp();
+  void ScrollUp();
+  void ScrollDown();
+  void ResetScreen();
+  void ClampViewOrigin();
+
+  // Text output: writes the character starting at bytes[0]; returns bytes consumed,
+  // or -1 in a UTF-8 session when the sequence is longer than count.
+  int PutText(const uint8_t* bytes, int count);
+
+  // Carries out one complete escape sequence: escBuf holds the bytes after ESC
+  // without the final byte.
+  void ExecuteEscape(std::span<const uint8_t> escBuf, uint8_t finalByte);
+
+  ScreenCell& Cell(int ringLine, int col) { return FCells[ringLine][col]; }
+  const ScreenCell& Cell(int ringLine, int col) const { return FCells[ringLine][col]; }
+
+  // Session properties read by text output and changed by escapes.
+  TLangType LangType = TLangType::Big5;
+  bool ChineseTrans = false;
+  bool AutoWrap = true;
+
+  // Screen state.
+  CellAttribute FPen{0, 7};
+  int32_t FCursorCol = 0;
+  int32_t FCursorRow = 0;
+  int32_t FSavedCol = 0;
+  int32_t FSavedRow = 0;
+  const int32_t FCols = 80;
+  const int32_t FRows = 24;
+  int32_t FTopMargin = 1;
+  int32_t FBottomMargin = 24;
+  int32_t FOrigin = 0;
+  bool FRingWrapped = false;
+  int32_t FViewOrigin = 0;
+  int32_t FPrevViewOrigin = 0;
+  int32_t FViewCol = 0;
+  bool FPanning = false;
+  bool FCursorHidden = false;
+  int32_t FSgrRepeat = 0;
+
+ private:
+  TerminalOwner& owner_;
+  ScreenCell FCells[RingSize][LineCells];
+};
+
+}  // namespace quill
