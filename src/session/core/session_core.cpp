@@ -1,0 +1,124 @@
+#include "session/core/session_core.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "session/core/buffer_dump.h"
+
+namespace quill {
+
+namespace {
+
+// "%s" of a log line replaced by the peer's address.
+std::u16string WithAddress(std::u16string_view before, std::u16string_view address, std::u16string_view after) {
+  std::u16string line(before);
+  line += address;
+  line += after;
+  return line;
+}
+
+}  // namespace
+
+SessionCore::SessionCore(SessionHost& host)
+    : host_(host), terminal_(*this), log_([this](std::string_view message) { host_.LogFailed(message); }) {}
+
+SessionCore::~SessionCore() { StopLog(); }
+
+void SessionCore::ProcessReceived(int newBytes) {
+  if (newBytes > 0) RunTelnetLoop(FCarryCount + std::min(newBytes, kRecvBufSize - FCarryCount));
+  log_.Flush();
+  FlushDamage();
+}
+
+int SessionCore::TakeReceived(int newBytes) {
+  const int count = FCarryCount + std::clamp(newBytes, 0, kRecvBufSize - FCarryCount);
+  FCarryCount = 0;
+  return count;
+}
+
+void SessionCore::Receive(const uint8_t* data, int count) {
+  while (count > 0) {
+    std::span<uint8_t> room = ReceiveRoom();
+    const int n = std::min({count, kMaxRead, int(room.size())});
+    std::memcpy(room.data(), data, size_t(n));
+    ProcessReceived(n);
+    data += n;
+    count -= n;
+  }
+}
+
+void SessionCore::RunTelnetLoop(int count) {
+  int pos = 0;
+  FCarryCount = 0;
+  try {
+    while (pos < count) {
+      const int r = ProcessIncoming(FRecvBuf + pos, count - pos);
+      if (r < 0) {
+        // An incomplete character: hold its bytes for the next read.
+        FCarryCount = count - pos;
+        std::memmove(FRecvBuf, FRecvBuf + pos, size_t(FCarryCount));
+        return;
+      }
+      pos += r;
+    }
+  } catch (const std::exception&) {
+    ReportReceiveFailure(FRecvBuf[pos], pos);
+  }
+}
+
+void SessionCore::ReportReceiveFailure(uint8_t byte, int pos) {
+  std::u16string message = u"except:";
+  message += char16_t(byte);
+  message += u" at:";
+  for (char digit : std::to_string(pos)) message += char16_t(digit);
+  host_.ReceiveFailed(message);
+}
+
+void SessionCore::FlushDamage() {
+  if (!damage_.Any()) return;
+  const ScreenDamage damage = damage_;
+  damage_ = {};
+  host_.Repaint(damage);
+}
+
+void SessionCore::InvalidateRow(int row) {
+  if (row >= 0 && row < 32)
+    damage_.rows |= 1u << row;
+  else
+    damage_.all = true;
+}
+
+void SessionCore::SetCursorHidden(bool hidden) {
+  terminal_.FCursorHidden = hidden;
+  damage_.caretHiddenChanged = true;
+}
+
+void SessionCore::HandleConnected(std::u16string_view peerAddress) {
+  FCarryCount = 0;
+  terminal_.FCursorCol = 0;
+  terminal_.FCursorRow = 0;
+  damage_.caretMoved = true;
+  if (Logs(ltLogInfo)) LogText(WithAddress(u"\r\n∴ 連接到主機※", peerAddress, u"§\r\n"));
+  log_.Flush();
+  FlushDamage();
+}
+
+void SessionCore::HandleDisconnected(std::u16string_view peerAddress, bool caretWasShown) {
+  if (caretWasShown) terminal_.ResetScreen();
+  if (Logs(ltLogInfo)) LogText(WithAddress(u"\r\n\r\n∴ 與主機※", peerAddress, u"§的斷線\r\n"));
+  log_.Flush();
+  FlushDamage();
+}
+
+void SessionCore::StopLog() { log_.StopLog(logType_); }
+
+void SessionCore::DumpBuffer(const std::string& path) const { WriteBufferDump(terminal_, path); }
+
+void SessionCore::SetLocalEchoFromHost(bool on) {
+  localEcho_ = on;
+  host_.LocalEchoChanged(on);
+}
+
+}  // namespace quill

@@ -1,0 +1,285 @@
+// The Telnet layer: strips and answers Telnet commands, collects escape sequences and
+// hands text and controls to the terminal, one byte or one character per call.
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "session/core/session_core.h"
+
+namespace quill {
+
+namespace {
+
+constexpr uint8_t IAC = 255;
+constexpr uint8_t DONT = 254;
+constexpr uint8_t DO = 253;
+constexpr uint8_t WONT = 252;
+constexpr uint8_t WILL = 251;
+constexpr uint8_t SB = 250;
+constexpr uint8_t SE = 240;
+constexpr uint8_t EOR_COMMAND = 239;
+
+constexpr uint8_t OPT_BINARY = 0;
+constexpr uint8_t OPT_ECHO = 1;
+constexpr uint8_t OPT_SUPPRESS_GO_AHEAD = 3;
+constexpr uint8_t OPT_SEND_LOCATION = 23;
+constexpr uint8_t OPT_TERMINAL_TYPE = 24;
+constexpr uint8_t OPT_END_OF_RECORD = 25;
+
+constexpr uint8_t TTYPE_IS = 0;
+constexpr uint8_t TTYPE_SEND = 1;
+
+constexpr char kLocation[] = "QuillmereTerm";
+
+constexpr uint8_t ESC = 27;
+
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+// " \xHH(未處理)" or "\r\n∵ IAC \xHH(未處理)": an option or command this layer does not know.
+void LogUnhandled(SessionCore& core, std::u16string_view prefix, uint8_t b) {
+  std::u16string text(prefix);
+  text += u"\\x";
+  text += kHexDigits[b >> 4];
+  text += kHexDigits[b & 15];
+  text += u"(未處理)";
+  core.LogText(text);
+}
+
+std::u16string_view OptionName(uint8_t option) {
+  switch (option) {
+    case OPT_BINARY: return u" Binary";
+    case OPT_ECHO: return u" Echo";
+    case OPT_SUPPRESS_GO_AHEAD: return u" SuppressGoAhead";
+    case OPT_SEND_LOCATION: return u" SendLocation";
+    case OPT_TERMINAL_TYPE: return u" TerminalType";
+    case OPT_END_OF_RECORD: return u" Error";
+    default: return {};
+  }
+}
+
+std::u16string_view CommandName(uint8_t command) {
+  switch (command) {
+    case EOR_COMMAND: return u"\r\n∵ IAC Error";
+    case SB: return u"\r\n∵ IAC BeginSubNegociation";
+    case WILL: return u"\r\n∵ IAC Will";
+    case WONT: return u"\r\n∵ IAC Won't";
+    case DO: return u"\r\n∵ IAC Do";
+    case DONT: return u"\r\n∵ IAC Don't";
+    default: return {};
+  }
+}
+
+bool IsEscapeParameterByte(uint8_t b) {
+  return b == ' ' || (b >= '0' && b <= '9') || b == ';' || b == '=' || b == '?';
+}
+
+bool IsDesignator(uint8_t b) { return b == '(' || b == ')' || b == '*' || b == '+'; }
+
+}  // namespace
+
+int SessionCore::ProcessIncoming(const uint8_t* bytes, int count) {
+  const uint8_t b = bytes[0];
+  if (FTelnetVerb != 0) {
+    NegotiateOption(b);
+  } else if (FInSubneg) {
+    HandleSubnegotiationByte(b);
+  } else if (FIacSeen) {
+    HandleCommand(b);
+  } else if (FInEscape) {
+    CollectEscape(b);
+  } else {
+    return HandleGroundByte(bytes, count);
+  }
+  return 1;
+}
+
+void SessionCore::SendTelnetReply(uint8_t verb, uint8_t option) {
+  const uint8_t reply[3] = {IAC, verb, option};
+  host_.SendBytes(reply, 3);
+}
+
+// The session only answers: it lets the host echo, agrees to send its location and
+// terminal type, to use END-OF-RECORD and the binary transmission that 8-bit text
+// needs, and refuses everything else.
+void SessionCore::NegotiateOption(uint8_t option) {
+  if (Logs(ltLogRFC)) {
+    const std::u16string_view name = OptionName(option);
+    if (name.empty())
+      LogUnhandled(*this, u" ", option);
+    else
+      LogText(name);
+  }
+  const uint8_t verb = FTelnetVerb;
+  switch (option) {
+    case OPT_ECHO:
+      if (verb == WILL) {
+        SendTelnetReply(DO, option);
+        SetLocalEchoFromHost(false);
+      } else if (verb == WONT) {
+        SendTelnetReply(DONT, option);
+        SetLocalEchoFromHost(true);
+      }
+      break;
+    case OPT_SUPPRESS_GO_AHEAD:
+      if (verb == WILL) SendTelnetReply(DO, option);
+      break;
+    case OPT_SEND_LOCATION:
+      if (verb == DO) {
+        SendTelnetReply(WILL, option);
+        std::string location = {char(IAC), char(SB), char(OPT_SEND_LOCATION)};
+        location += kLocation;
+        location += {char(IAC), char(SE)};
+        host_.SendBytes(reinterpret_cast<const uint8_t*>(location.data()), int(location.size()));
+      }
+      break;
+    case OPT_TERMINAL_TYPE:
+    case OPT_END_OF_RECORD:
+      if (verb == DO) SendTelnetReply(WILL, option);
+      break;
+    case OPT_BINARY:
+      if (verb == WILL || verb == DO) {
+        SendTelnetReply(verb == WILL ? DO : WILL, option);
+        break;
+      }
+      [[fallthrough]];
+    default:
+      SendTelnetReply(verb == WILL ? DONT : WONT, option);
+      break;
+  }
+  FTelnetVerb = 0;
+  FSubnegLength = 0;
+}
+
+void SessionCore::HandleCommand(uint8_t b) {
+  if (Logs(ltLogRFC) && b != IAC) {
+    const std::u16string_view name = CommandName(b);
+    if (name.empty())
+      LogUnhandled(*this, u"\r\n∵ IAC ", b);
+    else
+      LogText(name);
+  }
+  if (b == SB) {
+    FInSubneg = true;
+  } else if (b >= WILL && b <= DONT) {
+    FTelnetVerb = b;
+  } else if (b == IAC) {
+    terminal_.PutText(&b, 1);  // an escaped 255 is one byte of text
+  }
+  FIacSeen = false;
+}
+
+// A subnegotiation ends at the first SE; the IAC before it stays in the data.
+void SessionCore::HandleSubnegotiationByte(uint8_t b) {
+  if (b == SE) {
+    EndSubnegotiation();
+  } else if (FSubnegLength < kSubnegRoom) {
+    FSubnegData[FSubnegLength++] = b;
+  }
+}
+
+void SessionCore::EndSubnegotiation() {
+  const std::span<const uint8_t> data(FSubnegData, size_t(FSubnegLength));
+  if (Logs(ltLogRFC)) {
+    const bool terminalType = !data.empty() && data[0] == OPT_TERMINAL_TYPE;
+    for (uint8_t b : data) {
+      if (terminalType && b == TTYPE_SEND)
+        LogText(u" NeedSend");
+      else if (terminalType && b == OPT_TERMINAL_TYPE)
+        LogText(u" TerminalType");
+      else if (terminalType && b == IAC)
+        LogText(u" IAC");
+      else
+        LogByteHex(b);
+    }
+    LogText(u" EndSubNegociation");
+  }
+  FInSubneg = false;
+  if (data.size() >= 2 && data[0] == OPT_TERMINAL_TYPE && data[1] == TTYPE_SEND) {
+    std::string reply = {char(IAC), char(SB), char(OPT_TERMINAL_TYPE), char(TTYPE_IS)};
+    reply += termType_;
+    reply += {char(IAC), char(SE)};
+    host_.SendBytes(reinterpret_cast<const uint8_t*>(reply.data()), int(reply.size()));
+  }
+  FSubnegLength = 0;
+}
+
+void SessionCore::CollectEscape(uint8_t b) {
+  const int length = FEscLength;
+  if (length == 0 && (b == '7' || b == '8' || b == 'H' || b == 'c')) {
+    CompleteEscape(b);
+  } else if (length == 1 && IsDesignator(FEscBuf[0])) {
+    CompleteEscape(b);  // a character-set designation such as ESC ( B
+  } else if (IsEscapeParameterByte(b) || (length == 0 && (IsDesignator(b) || b == '['))) {
+    FEscBuf[FEscLength++] = b;
+    if (FEscLength == kEscBufSize) {
+      host_.Beep(BeepKind::Asterisk);
+      FEscLength = 0;
+      FInEscape = false;
+    }
+  } else if (b == ESC) {
+    // A new ESC cuts the sequence short: its last byte becomes the final byte, and the
+    // new ESC starts the next sequence.
+    const uint8_t finalByte = length > 0 ? FEscBuf[--FEscLength] : 0;
+    CompleteEscape(finalByte);
+    FInEscape = true;
+  } else {
+    CompleteEscape(b);
+  }
+}
+
+void SessionCore::CompleteEscape(uint8_t finalByte) {
+  if (Logs(ltLogControl)) {
+    static constexpr std::u16string_view kPrefix = u"\r\n↗ <ESC>";
+    static constexpr std::u16string_view kSuffix = u" ↗";
+    char16_t line[kPrefix.size() + kEscBufSize + 1 + kSuffix.size()];
+    size_t n = kPrefix.copy(line, kPrefix.size());
+    for (int i = 0; i < FEscLength; ++i) line[n++] = char16_t(FEscBuf[i]);
+    line[n++] = char16_t(finalByte);
+    n += kSuffix.copy(line + n, kSuffix.size());
+    LogText(std::u16string_view(line, n));
+  }
+  terminal_.ExecuteEscape(std::span<const uint8_t>(FEscBuf, size_t(FEscLength)), finalByte);
+  FEscLength = 0;
+  FInEscape = false;
+}
+
+int SessionCore::HandleGroundByte(const uint8_t* bytes, int count) {
+  const uint8_t b = bytes[0];
+  switch (b) {
+    case 7:
+      host_.Beep(BeepKind::Exclamation);
+      break;
+    case 8:
+      if (terminal_.FCursorCol > 0) terminal_.FCursorCol -= 1;
+      UpdateCaret();
+      break;
+    case 9:
+      // To the next multiple of 8, with no right limit (text beyond column 319 is
+      // dropped); only the end of the integer range stops it.
+      if (terminal_.FCursorCol <= INT32_MAX - 8) terminal_.FCursorCol += 8 - (terminal_.FCursorCol % 8 + 8) % 8;
+      if (Logs(ltLogText)) LogChar(9);
+      UpdateCaret();
+      break;
+    case 10:
+      terminal_.CursorDown();
+      if (Logs(ltLogText)) LogChar(10);
+      break;
+    case 13:
+      terminal_.FCursorCol = 0;
+      if (Logs(ltLogText)) LogChar(13);
+      break;
+    case ESC:
+      FEscLength = 0;
+      FInEscape = true;
+      break;
+    case IAC:
+      FIacSeen = true;
+      break;
+    default:
+      if (b >= 32) return terminal_.PutText(bytes, count);
+      break;
+  }
+  return 1;
+}
+
+}  // namespace quill
