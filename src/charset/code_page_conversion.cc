@@ -24,7 +24,7 @@ std::u16string CodePageToWide(std::string_view bytes, uint32_t codePage) {
   const int index = charset::CodePageIndex(codePage);
   if (bytes.empty() || index < 0) return {};
 
-  UConverter* converter = charset::ThreadConverter(index);
+  UConverter* converter = charset::ThreadConverter(index, charset::Direction::ToUnicode);
   const int32_t length = IcuLength(bytes.size());
   std::u16string wide(bytes.size(), u'\0');
   UErrorCode status = U_ZERO_ERROR;
@@ -43,7 +43,7 @@ std::string WideToCodePage(const char16_t* text, int count, uint32_t codePage) {
   const int index = charset::CodePageIndex(codePage);
   if (text == nullptr || count <= 0 || index < 0) return {};
 
-  UConverter* converter = charset::ThreadConverter(index);
+  UConverter* converter = charset::ThreadConverter(index, charset::Direction::FromUnicode);
   const int32_t capacity = IcuLength(2 * static_cast<size_t>(count) + 1);
   std::string bytes(capacity, '\0');
   UErrorCode status = U_ZERO_ERROR;

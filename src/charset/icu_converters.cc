@@ -1,6 +1,7 @@
 #include "charset/icu_converters.h"
 
 #include <string>
+#include <utility>
 
 #include "charset/charset.h"
 
@@ -20,19 +21,25 @@ ConverterPtr OpenIcuConverter(const CodePage& page) {
     throw CharsetUnavailable("ICU converter \"" + std::string(page.icuName) + "\" for code page " +
                              std::to_string(page.number) + " is missing (" + u_errorName(status) + ")");
   }
-  // windows-31j would otherwise write its own substitute FC FC.
-  ucnv_setSubstChars(converter.get(), "?", 1, &status);
-  if (U_FAILURE(status)) {
-    throw CharsetUnavailable("ICU converter \"" + std::string(page.icuName) +
-                             "\" refuses '?' as its substitute (" + u_errorName(status) + ")");
-  }
   return converter;
 }
 
-UConverter* ThreadConverter(int index) {
-  thread_local ConverterPtr converters[kCodePageCount];
-  ConverterPtr& slot = converters[index];
-  if (!slot) slot = OpenIcuConverter(kCodePages[index]);
+UConverter* ThreadConverter(int index, Direction direction) {
+  thread_local ConverterPtr converters[2][kCodePageCount];
+  ConverterPtr& slot = converters[static_cast<int>(direction)][index];
+  if (slot) return slot.get();
+  ConverterPtr opened = OpenIcuConverter(kCodePages[index]);
+  if (direction == Direction::FromUnicode) {
+    // windows-31j would otherwise write its own substitute FC FC. Set on the encoder
+    // only: it would also turn ICU's U+001A for bad Shift JIS bytes into U+FFFD.
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setSubstChars(opened.get(), "?", 1, &status);
+    if (U_FAILURE(status)) {
+      throw CharsetUnavailable("ICU converter \"" + std::string(kCodePages[index].icuName) +
+                               "\" refuses '?' as its substitute (" + u_errorName(status) + ")");
+    }
+  }
+  slot = std::move(opened);
   return slot.get();
 }
 

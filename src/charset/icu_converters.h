@@ -29,12 +29,15 @@ struct ConverterCloser {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
-// Opens the converter of a code page, writing '?' for unrepresentable characters as
-// Windows does. Throws CharsetUnavailable naming the converter when ICU lacks it.
+// Opens the converter of a code page. Throws CharsetUnavailable naming the converter
+// when ICU lacks it.
 ConverterPtr OpenIcuConverter(const CodePage& page);
 
+enum class Direction { ToUnicode, FromUnicode };
+
 // This thread's converter for kCodePages[index], opened on first use. ICU converters
-// carry state, so threads never share one.
-UConverter* ThreadConverter(int index);
+// carry state, so threads never share one. Bytes that are no character decode to ICU's
+// own substitute; the FromUnicode one writes '?' for characters the code page lacks.
+UConverter* ThreadConverter(int index, Direction direction);
 
 }  // namespace quill::charset
