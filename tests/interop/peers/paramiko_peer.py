@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""SSH echo server on 127.0.0.1 built on paramiko, for interop tests.
+
+Offers only diffie-hellman-group1-sha1, ssh-dss, 3des-cbc and hmac-sha1, and
+password authentication for one user. A session channel with a shell gets a
+banner line, then every typed byte is echoed (CR becomes CR LF). Typed lines act:
+  bye        exit-status 0, CHANNEL_EOF, CHANNEL_CLOSE
+  quit       DISCONNECT, code 11 (by application), "Server says goodbye"
+  seq N      "BEGIN-MARK", the numbers 1..N one per line, "END-MARK" (CR LF endings)
+  rekey      the server starts a new key exchange, then answers "rekeyed"
+The process ends by itself after --lifetime seconds.
+"""
+import argparse
+import socket
+import threading
+import time
+
+import paramiko
+from paramiko.common import cMSG_DISCONNECT
+
+LEGACY_ALGORITHMS = {
+    "kex": ["diffie-hellman-group1-sha1"],
+    "key_types": ["ssh-dss"],
+    "ciphers": ["3des-cbc"],
+    "digests": ["hmac-sha1"],
+    "compression": ["none"],
+}
+BANNER = b"paramiko echo peer ready\r\n"
+DISCONNECT_BY_APPLICATION = 11
+
+
+def parse_args():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--host-key", required=True, help="DSA private key (PEM)")
+    parser.add_argument("--user", default="quilltest")
+    parser.add_argument("--password", default="quill-pass-123")
+    parser.add_argument("--lifetime", type=float, default=300.0)
+    return parser.parse_args()
+
+
+class PasswordServer(paramiko.ServerInterface):
+    def __init__(self, user, password):
+        self.user, self.password = user, password
+        self.shell_requested = threading.Event()
+
+    def get_allowed_auths(self, username):
+        return "password"
+
+    def check_auth_password(self, username, password):
+        ok = (username, password) == (self.user, self.password)
+        return paramiko.AUTH_SUCCESSFUL if ok else paramiko.AUTH_FAILED
+
+    def check_channel_request(self, kind, chanid):
+        if kind == "session":
+            return paramiko.OPEN_SUCCEEDED
+        return paramiko.OPEN_FAILED_ADMINISTRATIVELY_PROHIBITED
+
+    def check_channel_pty_request(self, channel, term, width, height, pixelwidth, pixelheight, modes):
+        return True
+
+    def check_channel_shell_request(self, channel):
+        self.shell_requested.set()
+        return True
+
+
+def send_disconnect(transport, text):
+    message = paramiko.Message()
+    message.add_byte(cMSG_DISCONNECT)
+    message.add_int(DISCONNECT_BY_APPLICATION)
+    message.add_string(text)
+    message.add_string("en")
+    transport._send_user_message(message)
+
+
+def send_sequence(channel, count):
+    channel.sendall(b"BEGIN-MARK\r\n")
+    batch = []
+    for number in range(1, count + 1):
+        batch.append(b"%d\r\n" % number)
+        if len(batch) == 4096:
+            channel.sendall(b"".join(batch))
+            batch = []
+    channel.sendall(b"".join(batch) + b"END-MARK\r\n")
+
+
+def run_command(transport, channel, line):
+    """Acts on one typed line; returns False when the session is over."""
+    words = line.split()
+    if line == "bye":
+        channel.send_exit_status(0)
+        channel.shutdown_write()
+        channel.close()
+        return False
+    if line == "quit":
+        send_disconnect(transport, "Server says goodbye")
+        time.sleep(0.2)
+        return False
+    if len(words) == 2 and words[0] == "seq" and words[1].isdigit():
+        send_sequence(channel, int(words[1]))
+    elif line == "rekey":
+        transport.renegotiate_keys()
+        channel.sendall(b"rekeyed\r\n")
+    return True
+
+
+def echo_session(transport, channel, deadline):
+    channel.sendall(BANNER)
+    channel.settimeout(1.0)
+    line = b""
+    while time.time() < deadline and not channel.closed:
+        try:
+            data = channel.recv(4096)
+        except socket.timeout:
+            continue
+        if not data:
+            return
+        for byte in data:
+            if byte in b"\r\n":
+                channel.sendall(b"\r\n")
+                if not run_command(transport, channel, line.decode("utf-8", "replace")):
+                    return
+                line = b""
+            else:
+                line += bytes([byte])
+                channel.sendall(bytes([byte]))
+
+
+def serve_connection(sock, host_key, args, deadline):
+    transport = paramiko.Transport(sock)
+    options = transport.get_security_options()
+    for name, values in LEGACY_ALGORITHMS.items():
+        setattr(options, name, values)
+    transport.add_server_key(host_key)
+    server = PasswordServer(args.user, args.password)
+    try:
+        transport.start_server(server=server)
+        channel = transport.accept(30)
+        if channel is not None and server.shell_requested.wait(30):
+            echo_session(transport, channel, deadline)
+    except Exception as error:  # a client that hangs up early ends only its own session
+        print("session ended:", repr(error), flush=True)
+    finally:
+        transport.close()
+
+
+def main():
+    args = parse_args()
+    host_key = paramiko.DSSKey(filename=args.host_key)
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", args.port))
+    listener.listen(8)
+    listener.settimeout(1.0)
+    print("listening 127.0.0.1:%d" % args.port, flush=True)
+    deadline = time.time() + args.lifetime
+    while time.time() < deadline:
+        try:
+            sock, _ = listener.accept()
+        except socket.timeout:
+            continue
+        threading.Thread(target=serve_connection, args=(sock, host_key, args, deadline),
+                         daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()
