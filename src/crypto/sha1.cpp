@@ -1,0 +1,84 @@
+#include "crypto/sha1.h"
+
+#include <cstring>
+
+#include "crypto/sha1_block.h"
+
+namespace quill {
+
+namespace {
+
+void StoreBigEndian32(std::uint8_t* out, std::uint32_t v) {
+  out[0] = static_cast<std::uint8_t>(v >> 24);
+  out[1] = static_cast<std::uint8_t>(v >> 16);
+  out[2] = static_cast<std::uint8_t>(v >> 8);
+  out[3] = static_cast<std::uint8_t>(v);
+}
+
+void AddLength(SHA1Context& context, std::size_t count) {
+  std::uint64_t bits = (static_cast<std::uint64_t>(context.lengthHigh) << 32) | context.lengthLow;
+  bits += static_cast<std::uint64_t>(count) << 3;
+  context.lengthHigh = static_cast<std::uint32_t>(bits >> 32);
+  context.lengthLow = static_cast<std::uint32_t>(bits);
+}
+
+}  // namespace
+
+void SHA1Init(SHA1Context& context) {
+  std::memset(&context, 0, sizeof context);
+  context.state[0] = 0x67452301u;
+  context.state[1] = 0xEFCDAB89u;
+  context.state[2] = 0x98BADCFEu;
+  context.state[3] = 0x10325476u;
+  context.state[4] = 0xC3D2E1F0u;
+}
+
+void SHA1Update(SHA1Context& context, const std::uint8_t* data, std::size_t count) {
+  if (count == 0) return;
+  AddLength(context, count);
+  if (context.bufferCount > 0) {
+    std::size_t take = kSHA1BlockSize - context.bufferCount;
+    if (take > count) take = count;
+    std::memcpy(context.buffer + context.bufferCount, data, take);
+    context.bufferCount += static_cast<std::uint32_t>(take);
+    data += take;
+    count -= take;
+    if (context.bufferCount < kSHA1BlockSize) return;
+    SHA1ProcessBlocks(context.state, context.buffer, 1);
+    std::memset(context.buffer, 0, sizeof context.buffer);
+    context.bufferCount = 0;
+  }
+  std::size_t blocks = count / kSHA1BlockSize;
+  if (blocks > 0) {
+    SHA1ProcessBlocks(context.state, data, blocks);
+    data += blocks * kSHA1BlockSize;
+    count -= blocks * kSHA1BlockSize;
+  }
+  std::memcpy(context.buffer, data, count);
+  context.bufferCount = static_cast<std::uint32_t>(count);
+}
+
+void SHA1Final(SHA1Context& context, std::uint8_t digest[kSHA1DigestSize]) {
+  std::uint32_t n = context.bufferCount;
+  context.buffer[n++] = 0x80;
+  if (n > 56) {
+    std::memset(context.buffer + n, 0, kSHA1BlockSize - n);
+    SHA1ProcessBlocks(context.state, context.buffer, 1);
+    n = 0;
+  }
+  std::memset(context.buffer + n, 0, 56 - n);
+  StoreBigEndian32(context.buffer + 56, context.lengthHigh);
+  StoreBigEndian32(context.buffer + 60, context.lengthLow);
+  SHA1ProcessBlocks(context.state, context.buffer, 1);
+  for (int i = 0; i < 5; ++i) StoreBigEndian32(digest + 4 * i, context.state[i]);
+  std::memset(&context, 0, sizeof context);
+}
+
+void SHA1Digest(const std::uint8_t* data, std::size_t count, std::uint8_t digest[kSHA1DigestSize]) {
+  SHA1Context context;
+  SHA1Init(context);
+  SHA1Update(context, data, count);
+  SHA1Final(context, digest);
+}
+
+}  // namespace quill
