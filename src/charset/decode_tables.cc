@@ -42,11 +42,15 @@ const DecodeTable* TableAt() {
 }
 
 static_assert(charset::kCodePageCount == 4);
-constexpr const DecodeTable* (*kTableAccessors[])() = {TableAt<0>, TableAt<1>, TableAt<2>, TableAt<3>};
 
 const DecodeTable* TableFor(uint32_t codePage) {
-  const int index = charset::CodePageIndex(codePage);
-  return index < 0 ? nullptr : kTableAccessors[index]();
+  switch (charset::CodePageIndex(codePage)) {
+    case 0: return TableAt<0>();
+    case 1: return TableAt<1>();
+    case 2: return TableAt<2>();
+    case 3: return TableAt<3>();
+    default: return nullptr;
+  }
 }
 
 }  // namespace

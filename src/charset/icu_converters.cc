@@ -7,13 +7,6 @@
 
 namespace quill::charset {
 
-int CodePageIndex(uint32_t codePage) {
-  for (int i = 0; i < kCodePageCount; ++i) {
-    if (kCodePages[i].number == codePage) return i;
-  }
-  return -1;
-}
-
 ConverterPtr OpenIcuConverter(const CodePage& page) {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr converter(ucnv_open(page.icuName, &status));

@@ -22,7 +22,12 @@ inline constexpr CodePage kCodePages[] = {
 inline constexpr int kCodePageCount = sizeof(kCodePages) / sizeof(kCodePages[0]);
 
 // Position of a code page in kCodePages, or -1 when this layer does not serve it.
-int CodePageIndex(uint32_t codePage);
+constexpr int CodePageIndex(uint32_t codePage) {
+  for (int i = 0; i < kCodePageCount; ++i) {
+    if (kCodePages[i].number == codePage) return i;
+  }
+  return -1;
+}
 
 struct ConverterCloser {
   void operator()(UConverter* converter) const { ucnv_close(converter); }
