@@ -82,6 +82,38 @@ class Terminal {
   int32_t FSgrRepeat = 0;
 
  private:
+  // Screen model helpers.
+  void BlankCells(int ringLine, int firstCol, int lastCol);
+  int CursorRingLine();
+  void SetCursorClamped(int64_t col, int64_t row);
+
+  // Text output helpers.
+  uint32_t CodePageAt(int ringLine, int col) const;
+  char16_t PutDoubleByte(int ringLine, int col, uint8_t b);
+
+  // Escape interpreter helpers, one per family of sequences.
+  void ExecuteEsc(uint8_t finalByte);
+  void ExecuteCsi(std::span<const uint8_t> escBuf, uint8_t finalByte);
+  void ExecuteCsiEqualsForm(std::span<const uint8_t> escBuf, uint8_t finalByte);
+  void CursorForward(uint32_t n);
+  void CursorPosition(std::span<const uint8_t> escBuf);
+  void EraseInDisplay(std::span<const uint8_t> escBuf);
+  void EraseInLine(uint32_t mode);
+  void InsertCharacters(uint32_t n);
+  void DeleteCharacters(uint32_t n);
+  void EraseCharacters(uint32_t n);
+  void InsertLines(uint32_t n);
+  void DeleteLines(uint32_t n);
+  void ScrollScreenUp(uint32_t n);
+  void ScrollScreenDown(uint32_t n);
+  void BackTab(uint32_t n);
+  void SetMode(std::span<const uint8_t> escBuf, bool set);
+  void SetScrollRegion(std::span<const uint8_t> escBuf);
+  void SelectGraphicRendition(std::span<const uint8_t> escBuf);
+  void MarkCodePageBySgrRepeat(std::span<const uint8_t> params);
+  void ReportColours(uint8_t order);
+  void SetCursorHiddenByHost(bool hidden);
+
   TerminalOwner& owner_;
   ScreenCell FCells[RingSize][LineCells];
 };

@@ -1,0 +1,175 @@
+// The screen model: the ring of lines, blanking, line moves, scrolling, the cursor and
+// the scroll-back clamp.
+#include <algorithm>
+#include <cstdint>
+
+#include "terminal/terminal.h"
+#include "terminal/trace_text.h"
+
+namespace quill {
+
+namespace {
+
+// Kept scroll-back lines once the ring has wrapped: the ring less the visible screen.
+constexpr int kKeptBackLines = Terminal::RingSize - 24;
+
+int Modulo(int64_t value, int modulus) {
+  const int64_t r = value % modulus;
+  return int(r < 0 ? r + modulus : r);
+}
+
+}  // namespace
+
+Terminal::Terminal(TerminalOwner& owner) : owner_(owner) {}
+
+int Terminal::RingIndex(int row) const {
+  const int line = row + FOrigin;
+  return line > RingSize - 1 ? line - RingSize : line;
+}
+
+int Terminal::ViewRingIndex(int row) const {
+  const int line = row + FViewOrigin;
+  return line > RingSize - 1 ? line - RingSize : line;
+}
+
+void Terminal::BlankCells(int ringLine, int firstCol, int lastCol) {
+  ScreenCell* line = FCells[ringLine];
+  for (int col = firstCol; col <= lastCol; ++col) {
+    line[col].ch.kind = ckNarrow;
+    line[col].ch.code = u' ';
+    line[col].attr = FPen;
+  }
+}
+
+// The cursor is forced onto the screen's rows and off negative columns before a cell
+// at it is touched, so no cell is ever written out of place whatever the fields hold.
+int Terminal::CursorRingLine() {
+  if (FCursorRow < 0 || FCursorRow >= FRows) FCursorRow = std::clamp(FCursorRow, 0, FRows - 1);
+  if (FCursorCol < 0) FCursorCol = 0;
+  return RingIndex(FCursorRow);
+}
+
+void Terminal::ClearRows(int first, int count) {
+  if (count <= 0) return;
+  const int64_t last = std::min<int64_t>(int64_t(first) + count - 1, FRows - 1);
+  for (int64_t row = std::max(first, 0); row <= last; ++row) BlankCells(RingIndex(int(row)), 0, FCols - 1);
+}
+
+void Terminal::ClearLinePart(char mode) {
+  int64_t first = 0;
+  int64_t last = 0;
+  switch (mode) {
+    case '0':
+      first = FCursorCol;
+      last = FCols - 1;
+      break;
+    case '1':
+      last = std::min<int64_t>(FCursorCol, LineCells - 1);
+      break;
+    case '2':
+      last = FCols - 1;
+      break;
+    default:
+      return;
+  }
+  const int line = CursorRingLine();
+  if (owner_.IsLogging())
+    owner_.LogText((TraceText() << "clear a line: " << FCursorRow << " from:" << first << "," << last).View());
+  first = std::max<int64_t>(first, 0);
+  if (first <= last) BlankCells(line, int(first), int(last));
+}
+
+void Terminal::MoveLines(int first, int count, int delta) {
+  if (first < 0 || first >= FRows || count < 1 || delta == 0) return;
+  constexpr int kMovedCells = LineCells - 1;  // the last column stays where it is
+  const auto copyRow = [this](int64_t from, int64_t to) {
+    const ScreenCell* source = FCells[RingIndex(int(from))];
+    std::copy(source, source + kMovedCells, FCells[RingIndex(int(to))]);
+  };
+  const int64_t lastSource = std::min<int64_t>(int64_t(first) + count - 1, FRows - 1);
+  if (delta > 0) {
+    // Bottom up, so that no row is overwritten before it has been copied.
+    for (int64_t row = std::min<int64_t>(lastSource, int64_t(FRows) - 1 - delta); row >= first; --row)
+      copyRow(row, row + delta);
+  } else {
+    for (int64_t row = std::max<int64_t>(first, -int64_t(delta)); row <= lastSource; ++row)
+      copyRow(row, row + delta);
+  }
+}
+
+void Terminal::SetCursor(int col, int row) {
+  FCursorCol = std::clamp(col, 0, FCols - 1);
+  FCursorRow = std::clamp(row, 0, FRows - 1);
+  owner_.UpdateCaret();
+}
+
+void Terminal::SetCursorClamped(int64_t col, int64_t row) {
+  SetCursor(int(std::clamp<int64_t>(col, 0, FCols - 1)), int(std::clamp<int64_t>(row, 0, FRows - 1)));
+}
+
+void Terminal::SaveCursor() {
+  FSavedCol = FCursorCol;
+  FSavedRow = FCursorRow;
+}
+
+void Terminal::RestoreCursor() {
+  FCursorCol = FSavedCol;
+  FCursorRow = FSavedRow;
+  owner_.UpdateCaret();
+}
+
+void Terminal::CursorDown() {
+  FCursorRow += 1;
+  if (owner_.IsLogging()) owner_.LogText((TraceText() << "-" << FCursorRow << "-CursorDown-" << FRows << "-").View());
+  ifScrollUp();
+  owner_.UpdateCaret();
+}
+
+bool Terminal::ifScrollUp() {
+  // With 24 rows the bottom margin is the limit; the second test keeps the cursor on
+  // the screen even if the margin was set beyond it.
+  if (FCursorRow < FBottomMargin && FCursorRow < FRows) return false;
+  FCursorRow -= 1;
+  if (owner_.IsLogging()) owner_.LogText(u"do ifScrollUp");
+  ScrollUp();
+  return true;
+}
+
+void Terminal::ScrollUp() {
+  if (FBottomMargin == 24) {
+    if (owner_.IsLogging()) owner_.LogText((TraceText() << "ScrollUp inc: " << FOrigin).View());
+    FOrigin = FOrigin == RingSize - 1 ? 0 : FOrigin + 1;
+    if (FOrigin + FRows > RingSize - 1) FRingWrapped = true;
+    ClearRows(FRows - 1, 1);
+    if (!FPanning) FViewOrigin = FOrigin;
+  } else {
+    if (owner_.IsLogging()) owner_.LogText((TraceText() << "ScrollUp Buttom: " << FBottomMargin).View());
+    MoveLines(FTopMargin, FBottomMargin - FTopMargin + 1, -1);
+    ClearRows(FBottomMargin - 1, 1);
+  }
+  owner_.InvalidateAll();
+}
+
+void Terminal::ScrollDown() {
+  MoveLines(FTopMargin - 1, FBottomMargin - FTopMargin, 1);
+  ClearRows(FTopMargin - 1, 1);
+  owner_.InvalidateAll();
+}
+
+void Terminal::ResetScreen() {
+  ClearRows(0, FRows);
+  SetCursor(0, 0);
+  owner_.InvalidateAll();
+}
+
+void Terminal::ClampViewOrigin() {
+  if (!FRingWrapped) {
+    FViewOrigin = std::clamp(FViewOrigin, 0, FOrigin);
+    return;
+  }
+  const int64_t step = int64_t(FPrevViewOrigin) - FViewOrigin;
+  const int64_t back = std::clamp<int64_t>(Modulo(int64_t(FOrigin) - FPrevViewOrigin, RingSize) + step, 0, kKeptBackLines);
+  FViewOrigin = Modulo(FOrigin - back, RingSize);
+}
+
+}  // namespace quill

@@ -1,0 +1,161 @@
+// Text output: one character of host text written at the cursor, decoded from UTF-8
+// or assembled byte by byte from a Big5/GB double-byte pair in the cells themselves.
+#include <algorithm>
+#include <string>
+
+#include "charset/charset.h"
+#include "terminal/terminal.h"
+
+namespace quill {
+
+namespace {
+
+constexpr uint32_t kCodePageBig5 = 950;
+constexpr uint32_t kCodePageGB = 936;
+constexpr uint32_t kCodePageJapanese = 932;
+constexpr uint32_t kCodePageKorean = 949;
+constexpr char16_t kReplacementChar = 0xFFFD;
+
+bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// The UTF-16 unit a strict UTF-8 conversion gives for one sequence of n bytes (n from
+// Utf8SequenceLength of its first byte), or 0 for a malformed one: stray continuation
+// bytes, bad continuations, overlong forms and encoded surrogates. A well-formed
+// character beyond U+FFFF does not fit a cell and shows as U+FFFD.
+char16_t DecodeUtf8(const uint8_t* s, int n) {
+  switch (n) {
+    case 1:
+      return s[0] < 0x80 ? s[0] : 0;
+    case 2:
+      if (s[0] < 0xC2 || !IsContinuation(s[1])) return 0;
+      return char16_t(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
+    case 3: {
+      if (!IsContinuation(s[1]) || !IsContinuation(s[2])) return 0;
+      const uint32_t code = ((s[0] & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+      if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+      return char16_t(code);
+    }
+    case 4: {
+      if (!IsContinuation(s[1]) || !IsContinuation(s[2]) || !IsContinuation(s[3])) return 0;
+      const uint32_t code = ((s[0] & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+      return code >= 0x10000 && code <= 0x10FFFF ? kReplacementChar : 0;
+    }
+    default:
+      return 0;  // five and six byte forms are not UTF-8 any more
+  }
+}
+
+// With ChineseTrans on, a Big5 pair is shown as its GB counterpart and a GB pair as its
+// Big5 counterpart, each decoded in the code page of the translated bytes.
+char16_t DecodeTranslatedPair(TLangType lang, uint8_t lead, uint8_t trail) {
+  const char pair[2] = {char(lead), char(trail)};
+  const bool fromBig5 = lang == TLangType::Big5;
+  const std::string translated = fromBig5 ? Big5ToGB({pair, 2}) : GBToBig5({pair, 2});
+  const std::u16string wide = CodePageToWide(translated, fromBig5 ? kCodePageGB : kCodePageBig5);
+  return wide.empty() ? u'\0' : wide[0];
+}
+
+}  // namespace
+
+int Utf8SequenceLength(uint8_t first) {
+  if (first < 0xC0) return 1;
+  if (first < 0xE0) return 2;
+  if (first < 0xF0) return 3;
+  if (first < 0xF8) return 4;
+  if (first < 0xFC) return 5;
+  return 6;
+}
+
+bool IsWideChar(uint16_t code) {
+  if (code < 0x1100) return false;
+  if (code <= 0x115F) return true;
+  if (code < 0x2E80) return false;
+  if (code <= 0xA4CF)
+    return code != 0x300A && code != 0x300B && code != 0x301A && code != 0x301B && code != 0x303F;
+  return (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0xFE30 && code <= 0xFE6F) || (code >= 0xFF00 && code <= 0xFF5F) ||
+         (code >= 0xFFE0 && code <= 0xFFE6);
+}
+
+// Japanese or Korean text is marked by the pen that wrote the cell under the cursor or
+// the cell left of it; otherwise the session's own code page applies.
+uint32_t Terminal::CodePageAt(int ringLine, int col) const {
+  const ScreenCell* line = FCells[ringLine];
+  uint16_t flags = line[col].attr.flags;
+  if (col >= 1) flags |= line[col - 1].attr.flags;
+  if (flags & cfJapanese) return kCodePageJapanese;
+  if (flags & cfKorean) return kCodePageKorean;
+  return LangType == TLangType::GB ? kCodePageGB : kCodePageBig5;
+}
+
+// One byte of a Big5/GB session at column col: either the trail byte completing the
+// lead pending on its left, or the start of a new character. Returns the code written
+// (nothing is shown, nor logged, while a lead byte waits for its trail byte).
+char16_t Terminal::PutDoubleByte(int ringLine, int col, uint8_t b) {
+  ScreenCell* line = FCells[ringLine];
+  ScreenCell& cell = line[col];
+  if (col >= 1 && line[col - 1].ch.kind == ckLeadPending) {
+    CellChar& left = line[col - 1].ch;
+    left.trail = b;
+    const uint32_t codePage = CodePageAt(ringLine, col);
+    const bool marked = codePage == kCodePageJapanese || codePage == kCodePageKorean;
+    left.code = ChineseTrans && !marked ? DecodeTranslatedPair(LangType, left.lead, b) : DecodeDoubleByte(codePage, left.lead, b);
+    left.kind = ckWideLeft;
+    cell.ch.kind = ckWideRight;
+    return left.code;
+  }
+  cell.ch.lead = b;
+  if (b >= 0x7F) {
+    cell.ch.kind = ckLeadPending;
+    return 0;
+  }
+  cell.ch.kind = ckNarrow;
+  cell.ch.code = DecodeSingleByte(CodePageAt(ringLine, col), b);
+  return cell.ch.code;
+}
+
+int Terminal::PutText(const uint8_t* bytes, int count) {
+  const bool utf8 = LangType == TLangType::UTF8;
+  const int length = utf8 ? Utf8SequenceLength(bytes[0]) : 1;
+  // Beyond the last column text is discarded. The result never claims bytes that were
+  // not given: the rest of a cut sequence is discarded the same way on the next call.
+  if (FCursorCol >= LineCells - 1) return std::min(length, count);
+  if (length > count) return -1;
+
+  if (FCursorCol >= FCols && AutoWrap) {
+    FCursorCol = 0;
+    FCursorRow += 1;
+    ifScrollUp();
+  }
+  const int ringLine = CursorRingLine();
+  ScreenCell* line = FCells[ringLine];
+
+  char16_t logged = 0;
+  bool hasLogged = true;
+  if (utf8) {
+    const char16_t code = DecodeUtf8(bytes, length);
+    ScreenCell& cell = line[FCursorCol];
+    cell.ch.code = code;
+    if (IsWideChar(code)) {
+      cell.ch.kind = ckWideLeft;
+      cell.attr = FPen;
+      FCursorCol += 1;
+      line[FCursorCol].ch.kind = ckWideRight;
+    } else {
+      cell.ch.kind = ckNarrow;
+    }
+    logged = code;
+  } else {
+    logged = PutDoubleByte(ringLine, FCursorCol, bytes[0]);
+    hasLogged = line[FCursorCol].ch.kind != ckLeadPending;
+  }
+
+  line[FCursorCol].attr = FPen;
+  FCursorCol += 1;
+  owner_.InvalidateRow(FCursorRow);
+  owner_.UpdateCaret();
+  if (hasLogged && (owner_.LogType() & ltLogText)) owner_.LogChar(logged);
+  return length;
+}
+
+}  // namespace quill
