@@ -72,6 +72,10 @@ class TBigInt {
  private:
   void CheckNumber() const;
   void Reserve(int digits);
+  // Arithmetic runs on 64-bit limbs, least significant first.
+  static std::vector<std::uint64_t> ToLimbs(const TBigInt& value);
+  static TBigInt FromLimbs(const std::vector<std::uint64_t>& limbs, bool sign);
+  static TBigInt SignedSum(const TBigInt& a, const TBigInt& b, bool bSign);
 
   bool FSign = true;
   int FUsed = 0;

@@ -2,14 +2,17 @@
 
 #include <array>
 
+#include "crypto/byte_order.h"
 #include "crypto/des_tables.h"
 
 namespace quill {
 
 namespace {
 
-constexpr std::uint32_t Rotl(std::uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
-constexpr std::uint32_t Rotr(std::uint32_t v, int n) { return (v >> n) | (v << (32 - n)); }
+using byte_order::LoadBigEndian32;
+using byte_order::Rotl;
+using byte_order::Rotr;
+using byte_order::StoreBigEndian32;
 
 // One table per S-box, merged with the P permutation: entry v is P applied to
 // S-box i's output for the 6-bit input v, rotated left by one bit because the
@@ -36,18 +39,6 @@ constexpr SPTable BuildSPTables() {
 }
 
 constexpr SPTable kSP = BuildSPTables();
-
-std::uint32_t LoadBigEndian32(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
-
-void StoreBigEndian32(std::uint8_t* out, std::uint32_t v) {
-  out[0] = static_cast<std::uint8_t>(v >> 24);
-  out[1] = static_cast<std::uint8_t>(v >> 16);
-  out[2] = static_cast<std::uint8_t>(v >> 8);
-  out[3] = static_cast<std::uint8_t>(v);
-}
 
 // Standard key schedule. Each round key's eight 6-bit groups are split over two
 // words, groups 1, 3, 5, 7 in the first and 2, 4, 6, 8 in the second, one group

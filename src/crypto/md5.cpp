@@ -2,23 +2,15 @@
 
 #include <cstring>
 
+#include "crypto/byte_order.h"
+
 namespace quill {
 
 namespace {
 
-inline std::uint32_t Rotl(std::uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
-
-inline std::uint32_t LoadLittleEndian32(const std::uint8_t* p) {
-  return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-         (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-inline void StoreLittleEndian32(std::uint8_t* out, std::uint32_t v) {
-  out[0] = static_cast<std::uint8_t>(v);
-  out[1] = static_cast<std::uint8_t>(v >> 8);
-  out[2] = static_cast<std::uint8_t>(v >> 16);
-  out[3] = static_cast<std::uint8_t>(v >> 24);
-}
+using byte_order::LoadLittleEndian32;
+using byte_order::Rotl;
+using byte_order::StoreLittleEndian32;
 
 #define QM_MD5_STEP(f, a, b, c, d, x, s, k) \
   a += f(b, c, d) + (x) + (k);              \
@@ -132,20 +124,10 @@ void MD5Update(MD5Context& context, const std::uint8_t* data, std::size_t count)
   context.bitCount[0] = static_cast<std::uint32_t>(bits);
   context.bitCount[1] = static_cast<std::uint32_t>(bits >> 32);
 
-  if (buffered > 0) {
-    std::size_t take = 64 - buffered;
-    if (take > count) take = count;
-    std::memcpy(context.buffer + buffered, data, take);
-    data += take;
-    count -= take;
-    if (buffered + take < 64) return;
-    ProcessBlocks(context.state, context.buffer, 1);
-  }
-  std::size_t blocks = count / 64;
-  ProcessBlocks(context.state, data, blocks);
-  data += blocks * 64;
-  count -= blocks * 64;
-  std::memcpy(context.buffer, data, count);
+  byte_order::FeedBlocks(context.buffer, buffered, data, count,
+                         [&context](const std::uint8_t* blocks, std::size_t n) {
+                           ProcessBlocks(context.state, blocks, n);
+                         });
 }
 
 void MD5Final(MD5Context& context, std::uint8_t digest[kMD5DigestSize]) {

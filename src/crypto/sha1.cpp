@@ -2,18 +2,14 @@
 
 #include <cstring>
 
+#include "crypto/byte_order.h"
 #include "crypto/sha1_block.h"
 
 namespace quill {
 
-namespace {
+using byte_order::StoreBigEndian32;
 
-void StoreBigEndian32(std::uint8_t* out, std::uint32_t v) {
-  out[0] = static_cast<std::uint8_t>(v >> 24);
-  out[1] = static_cast<std::uint8_t>(v >> 16);
-  out[2] = static_cast<std::uint8_t>(v >> 8);
-  out[3] = static_cast<std::uint8_t>(v);
-}
+namespace {
 
 void AddLength(SHA1Context& context, std::size_t count) {
   std::uint64_t bits = (static_cast<std::uint64_t>(context.lengthHigh) << 32) | context.lengthLow;
@@ -36,26 +32,11 @@ void SHA1Init(SHA1Context& context) {
 void SHA1Update(SHA1Context& context, const std::uint8_t* data, std::size_t count) {
   if (count == 0) return;
   AddLength(context, count);
-  if (context.bufferCount > 0) {
-    std::size_t take = kSHA1BlockSize - context.bufferCount;
-    if (take > count) take = count;
-    std::memcpy(context.buffer + context.bufferCount, data, take);
-    context.bufferCount += static_cast<std::uint32_t>(take);
-    data += take;
-    count -= take;
-    if (context.bufferCount < kSHA1BlockSize) return;
-    SHA1ProcessBlocks(context.state, context.buffer, 1);
-    std::memset(context.buffer, 0, sizeof context.buffer);
-    context.bufferCount = 0;
-  }
-  std::size_t blocks = count / kSHA1BlockSize;
-  if (blocks > 0) {
-    SHA1ProcessBlocks(context.state, data, blocks);
-    data += blocks * kSHA1BlockSize;
-    count -= blocks * kSHA1BlockSize;
-  }
-  std::memcpy(context.buffer, data, count);
-  context.bufferCount = static_cast<std::uint32_t>(count);
+  context.bufferCount = static_cast<std::uint32_t>(byte_order::FeedBlocks(
+      context.buffer, context.bufferCount, data, count,
+      [&context](const std::uint8_t* blocks, std::size_t n) {
+        SHA1ProcessBlocks(context.state, blocks, n);
+      }));
 }
 
 void SHA1Final(SHA1Context& context, std::uint8_t digest[kSHA1DigestSize]) {

@@ -1,17 +1,11 @@
 #include "crypto/sha1_block.h"
 
+#include "crypto/byte_order.h"
+
 namespace quill {
 
-namespace {
-
-inline std::uint32_t Rotl(std::uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
-
-inline std::uint32_t LoadBigEndian32(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
-
-}  // namespace
+using byte_order::LoadBigEndian32;
+using byte_order::Rotl;
 
 void SHA1ProcessBlocksPortable(std::uint32_t state[5], const std::uint8_t* blocks,
                                std::size_t count) {

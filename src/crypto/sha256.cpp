@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "crypto/byte_order.h"
+
 namespace quill {
 
 namespace {
@@ -16,15 +18,13 @@ constexpr std::uint32_t kRoundConstants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-inline std::uint32_t Rotr(std::uint32_t v, int n) { return (v >> n) | (v << (32 - n)); }
+using byte_order::LoadBigEndian32;
+using byte_order::Rotr;
+using byte_order::StoreBigEndian32;
 
 void ProcessBlock(std::uint32_t state[8], const std::uint8_t* block) {
   std::uint32_t w[64];
-  for (int i = 0; i < 16; ++i) {
-    const std::uint8_t* p = block + 4 * i;
-    w[i] = (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-           (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-  }
+  for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian32(block + 4 * i);
   for (int i = 16; i < 64; ++i) {
     std::uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
     std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
@@ -75,12 +75,7 @@ void SHA256Digest(const std::uint8_t* data, std::size_t count,
     tail[tailLength - 1 - i] = static_cast<std::uint8_t>(bitLength >> (8 * i));
   for (std::size_t off = 0; off < tailLength; off += 64) ProcessBlock(state, tail + off);
 
-  for (int i = 0; i < 8; ++i) {
-    digest[4 * i] = static_cast<std::uint8_t>(state[i] >> 24);
-    digest[4 * i + 1] = static_cast<std::uint8_t>(state[i] >> 16);
-    digest[4 * i + 2] = static_cast<std::uint8_t>(state[i] >> 8);
-    digest[4 * i + 3] = static_cast<std::uint8_t>(state[i]);
-  }
+  for (int i = 0; i < 8; ++i) StoreBigEndian32(digest + 4 * i, state[i]);
 }
 
 }  // namespace quill
