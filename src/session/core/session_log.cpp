@@ -16,6 +16,14 @@ namespace {
 constexpr std::u16string_view kStartLine = u"\r\n∴ Telnet 日誌開始於 ";
 constexpr std::u16string_view kStopLine = u"\r\n∴ Telnet 日誌停止於 ";
 
+// A start or stop line: its text, the local date and time, its line ends.
+std::u16string RecordingLine(std::u16string_view text, std::u16string_view lineEnd) {
+  std::u16string line(text);
+  line += LogDateTimeText(std::time(nullptr));
+  line += lineEnd;
+  return line;
+}
+
 std::string ErrorText(int error) { return std::strerror(error); }
 
 void AppendNumber(std::u16string& out, int value, int minDigits) {
@@ -56,23 +64,13 @@ void SessionLog::StartLog(const std::string& fileName, TLogType logType) {
   }
   fd_ = fd;
   Append(u"\uFEFF");
-  if (logType & ltLogInfo) {
-    std::u16string line(kStartLine);
-    line += LogDateTimeText(std::time(nullptr));
-    line += u"\r\n";
-    Append(line);
-  }
+  if (logType & ltLogInfo) Append(RecordingLine(kStartLine, u"\r\n"));
   Flush();
 }
 
 void SessionLog::StopLog(TLogType logType) {
   if (!IsLogging()) return;
-  if (logType & ltLogInfo) {
-    std::u16string line(kStopLine);
-    line += LogDateTimeText(std::time(nullptr));
-    line += u"\r\n\r\n";
-    Append(line);
-  }
+  if (logType & ltLogInfo) Append(RecordingLine(kStopLine, u"\r\n\r\n"));
   Flush();
   if (fd_ >= 0) ::close(fd_);  // Flush may have closed it after a failed write
   fd_ = -1;

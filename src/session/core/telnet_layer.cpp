@@ -109,7 +109,10 @@ void SessionCore::NegotiateOption(uint8_t option) {
     else
       LogText(name);
   }
+  // The state is settled before replying, so a failing send cannot leave a verb pending.
   const uint8_t verb = FTelnetVerb;
+  FTelnetVerb = 0;
+  FSubnegLength = 0;
   switch (option) {
     case OPT_ECHO:
       if (verb == WILL) {
@@ -146,8 +149,6 @@ void SessionCore::NegotiateOption(uint8_t option) {
       SendTelnetReply(verb == WILL ? DONT : WONT, option);
       break;
   }
-  FTelnetVerb = 0;
-  FSubnegLength = 0;
 }
 
 void SessionCore::HandleCommand(uint8_t b) {
@@ -208,7 +209,7 @@ void SessionCore::CollectEscape(uint8_t b) {
   if (length == 0 && (b == '7' || b == '8' || b == 'H' || b == 'c')) {
     CompleteEscape(b);
   } else if (length == 1 && IsDesignator(FEscBuf[0])) {
-    CompleteEscape(b);  // a character-set designation such as ESC ( B
+    CompleteEscape(b);  // a character-set designation such as ESC ( B, whatever b is
   } else if (IsEscapeParameterByte(b) || (length == 0 && (IsDesignator(b) || b == '['))) {
     FEscBuf[FEscLength++] = b;
     if (FEscLength == kEscBufSize) {
@@ -216,15 +217,15 @@ void SessionCore::CollectEscape(uint8_t b) {
       FEscLength = 0;
       FInEscape = false;
     }
+    return;
   } else if (b == ESC) {
-    // A new ESC cuts the sequence short: its last byte becomes the final byte, and the
-    // new ESC starts the next sequence.
-    const uint8_t finalByte = length > 0 ? FEscBuf[--FEscLength] : 0;
-    CompleteEscape(finalByte);
-    FInEscape = true;
+    // A new ESC cuts the sequence short: the last collected byte becomes the final byte.
+    CompleteEscape(length > 0 ? FEscBuf[--FEscLength] : 0);
   } else {
     CompleteEscape(b);
   }
+  // An ESC that completed a sequence starts the next one.
+  FInEscape = b == ESC;
 }
 
 void SessionCore::CompleteEscape(uint8_t finalByte) {
@@ -240,7 +241,6 @@ void SessionCore::CompleteEscape(uint8_t finalByte) {
   }
   terminal_.ExecuteEscape(std::span<const uint8_t>(FEscBuf, size_t(FEscLength)), finalByte);
   FEscLength = 0;
-  FInEscape = false;
 }
 
 int SessionCore::HandleGroundByte(const uint8_t* bytes, int count) {
