@@ -1,0 +1,104 @@
+#pragma once
+// TSSHPacketLayer: the SSH-2 binary packet protocol (RFC 4253 section 6).
+// Frames outgoing payloads with padding and, once keys are installed,
+// 3des-cbc encryption and an hmac-sha1 MAC; parses incoming bytes into
+// payloads, telling the caller when a packet is still incomplete.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "crypto/des.h"
+#include "crypto/hmac.h"
+#include "crypto/random.h"
+#include "ssh/payload.h"
+
+namespace quill {
+
+// Where finished packets go: the session's socket, or a test's recorder.
+using SSHByteSink = std::function<void(const uint8_t* bytes, size_t count)>;
+
+// Keys of one direction, as the key exchange derives them.
+struct SSHDirectionKeys {
+  std::array<uint8_t, 8> iv{};
+  std::array<uint8_t, 24> cipherKey{};  // bytes 0-7, 8-15, 16-23: the three DES keys
+  std::array<uint8_t, 20> macKey{};
+};
+
+class TSSHPacketLayer {
+ public:
+  static constexpr uint32_t kMaxPacketLength = 131072;
+  static constexpr size_t kBlockSize = 8;
+  static constexpr size_t kMacSize = 20;
+  // Sequence prefix, framed packet and MAC of the largest outgoing payload.
+  static constexpr size_t kAssemblySize = 131071;
+  static constexpr size_t kMaxOutgoingData = 131038;
+
+  // Throws TRandomSourceError when the system's random source cannot be read.
+  explicit TSSHPacketLayer(SSHByteSink sink);
+
+  // The message being built; it keeps its content after sending until the
+  // next message is started.
+  TSSHPayload& Outgoing() { return outgoing_; }
+  // The message most recently received.
+  TSSHPayload& Incoming() { return incoming_; }
+
+  // Frames the outgoing payload and hands it to the sink; returns the bytes
+  // handed over. A payload that overflowed or holds more than kMaxOutgoingData
+  // bytes is not sent (0).
+  size_t SendPacket();
+  void SendRaw(const uint8_t* bytes, size_t count);
+  // Zeros the outgoing payload and the last framed packet: called after a
+  // message that carried a password.
+  void WipeOutgoing();
+
+  // > 0: that many bytes made one packet, now in Incoming().
+  // 0: framing or MAC error, the connection cannot go on; Error() says which.
+  // < 0: -count; all count bytes belong to an incomplete packet and are to be
+  //      offered again, with more behind them, on the next call.
+  int64_t UnpackPacket(const uint8_t* bytes, size_t count);
+  const std::string& Error() const { return error_; }
+
+  // Switches both directions to encryption and MACs; called by the key
+  // exchange, also again after a re-key. The sequence numbers run on.
+  void InstallKeys(const SSHDirectionKeys& sending, const SSHDirectionKeys& receiving);
+
+  bool Encrypting() const { return encrypting_; }
+  uint32_t OutSeq() const { return outSeq_; }
+  uint32_t InSeq() const { return inSeq_; }
+  TRandomGenerator& Random() { return random_; }
+
+ private:
+  int64_t UnpackPlain(const uint8_t* bytes, size_t count);
+  int64_t UnpackEncrypted(const uint8_t* bytes, size_t count);
+  // Checks the length field: true when it can frame a packet.
+  bool CheckLength(uint32_t packetLength);
+  // Loads the payload of a whole decoded packet (length field first).
+  bool LoadPayload(const uint8_t* packet, uint32_t packetLength);
+
+  SSHByteSink sink_;
+  TSSHPayload outgoing_;
+  TSSHPayload incoming_;
+  uint32_t outSeq_ = 0;
+  uint32_t inSeq_ = 0;
+  bool encrypting_ = false;
+  TRandomGenerator random_;
+
+  TripleDESContext sendCipher_{};
+  std::array<uint8_t, kBlockSize> sendChain_{};
+  TripleDESContext receiveCipher_{};
+  // Chaining value at the start of the next packet to be received.
+  std::array<uint8_t, kBlockSize> receiveChain_{};
+  std::array<uint8_t, kHmacPadSize> sendInner_{}, sendOuter_{};
+  std::array<uint8_t, kHmacPadSize> receiveInner_{}, receiveOuter_{};
+
+  std::unique_ptr<uint8_t[]> assembly_;  // sequence number, packet, MAC
+  size_t lastFramedSize_ = 0;
+  std::unique_ptr<uint8_t[]> decrypted_;  // sequence number, decrypted packet
+  std::string error_;
+};
+
+}  // namespace quill

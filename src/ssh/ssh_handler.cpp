@@ -1,0 +1,501 @@
+#include "ssh/ssh_handler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "ssh/messages.h"
+#include "ssh/wire_format.h"
+
+namespace quill {
+namespace {
+
+constexpr uint32_t kDisconnectHostKeyNotVerifiable = 9;
+constexpr uint32_t kDisconnectByApplication = 11;
+// Channel data in one CHANNEL_DATA: the outgoing payload less the channel
+// number and the string length.
+constexpr size_t kMaxChannelChunk = TSSHPacketLayer::kMaxOutgoingData - 8;
+// Bytes kept while the host-key question is open; a server waits for the
+// client's NEWKEYS and sends little meanwhile.
+constexpr size_t kMaxHeldWhilePaused = 4 * TSSHPacketLayer::kMaxPacketLength;
+// Typed bytes kept during a re-key.
+constexpr size_t kMaxPendingChannelData = 1 << 20;
+constexpr size_t kOutputReserve = 131072;
+
+void EraseText(std::string& text) {
+  volatile char* bytes = text.data();
+  for (size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
+  text.clear();
+}
+
+}  // namespace
+
+TSSHHandler::TSSHHandler(std::string_view identification, std::string_view userName,
+                         std::string_view password, SSHByteSink sink,
+                         SSHHostKeyCheck hostKeyCheck)
+    : layer_(std::move(sink)),
+      kex_(identification),
+      hostKeyCheck_(std::move(hostKeyCheck)),
+      clientIdent_(identification),
+      userName_(userName),
+      password_(password),
+      output_(kOutputReserve + 1, 0) {
+  input_.reserve(TSSHPacketLayer::kMaxPacketLength + 65536);
+}
+
+TSSHHandler::~TSSHHandler() { ErasePassword(); }
+
+void TSSHHandler::ErasePassword() { EraseText(password_); }
+
+int32_t TSSHHandler::ReceiveData(const uint8_t* bytes, size_t count) {
+  outputCount_ = 0;
+  output_[0] = 0;
+  if (finalResult_ != 0) return finalResult_;
+  receivedTotal_ += static_cast<uint32_t>(count);
+  if (count > 0) input_.insert(input_.end(), bytes, bytes + count);
+  if (kexState_ == KexState::AwaitingDecision) {
+    if (input_.size() > kMaxHeldWhilePaused) {
+      return End(kSSHDisconnected, "Too much data while the host key awaits confirmation");
+    }
+    return 0;
+  }
+  return Process();
+}
+
+int32_t TSSHHandler::Process() {
+  promptRaised_ = false;
+  int32_t result = 0;
+  try {
+    if (!identDone_) result = ReadIdentification();
+    if (identDone_ && finalResult_ == 0) result = RunPacketLoop();
+  } catch (const std::exception& error) {
+    // Big-integer errors from a hostile key exchange end the connection
+    // instead of leaving through the session's read handler.
+    result = End(kSSHDisconnected, std::string("Key exchange failed: ") + error.what());
+  }
+  if (finalResult_ != 0) {
+    input_.clear();
+    return finalResult_;
+  }
+  return result;
+}
+
+int32_t TSSHHandler::ReadIdentification() {
+  // Lines before the identification are allowed (RFC 4253 section 4.2) and
+  // skipped; a line still incomplete waits for the next read.
+  size_t lineStart = 0;
+  while (true) {
+    const auto begin = input_.begin() + static_cast<std::ptrdiff_t>(lineStart);
+    const auto newline = std::find(begin, input_.end(), '\n');
+    if (newline == input_.end()) {
+      input_.erase(input_.begin(), begin);
+      if (input_.size() > kMaxTranscriptField) {
+        return End(kSSHDisconnected, "Server identification line too long");
+      }
+      return 0;
+    }
+    const auto lineEnd = std::find_if(begin, newline, [](uint8_t b) { return b == '\r'; });
+    const std::string line(begin, lineEnd);
+    lineStart = static_cast<size_t>(newline - input_.begin()) + 1;
+    if (line.rfind("SSH-", 0) != 0) continue;
+
+    input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(lineStart));
+    if (line.find("SSH-1") != std::string::npos) {
+      return End(kSSHUnsupported, "unsupported protocol:" + line);
+    }
+    if (!kex_.SetServerIdentification({reinterpret_cast<const uint8_t*>(line.data()), line.size()})) {
+      return End(kSSHDisconnected, "Server identification line too long");
+    }
+    // The client speaks only after the server has identified itself.
+    const std::string ours = clientIdent_ + "\r\n";
+    layer_.SendRaw(reinterpret_cast<const uint8_t*>(ours.data()), ours.size());
+    identDone_ = true;
+    return 0;
+  }
+}
+
+int32_t TSSHHandler::RunPacketLoop() {
+  size_t position = 0;
+  bool paused = false;
+  while (position < input_.size() && !paused) {
+    const int64_t consumed = layer_.UnpackPacket(input_.data() + position, input_.size() - position);
+    if (consumed < 0) break;  // the rest is an incomplete packet: held
+    if (consumed == 0) return End(kSSHDisconnected, layer_.Error());
+    position += static_cast<size_t>(consumed);
+    paused = Dispatch() == kSSHHostKeyConfirm;
+  }
+  input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(position));
+  if (finalResult_ != 0) return finalResult_;
+  if (paused) return kSSHHostKeyConfirm;
+  if (promptRaised_) return kSSHLoginPrompt;
+  return static_cast<int32_t>(outputCount_);
+}
+
+int32_t TSSHHandler::Dispatch() {
+  const uint8_t type = layer_.Incoming().MessageType();
+  // Once the connection is over, the rest of the read is only searched for
+  // data to show and for the server's reason.
+  if (finalResult_ != 0 && type != kMsgChannelData && type != kMsgDisconnect) return 0;
+  switch (type) {
+    case kMsgDisconnect: return OnDisconnect();
+    case kMsgServiceAccept: return OnServiceAccept();
+    case kMsgKexInit: return OnKexInit();
+    case kMsgNewKeys: return OnNewKeys();
+    case kMsgKexDHReply: return OnKexDHReply();
+    case kMsgUserAuthFailure: return OnUserAuthFailure();
+    case kMsgUserAuthSuccess: return OnUserAuthSuccess();
+    case kMsgGlobalRequest: return OnGlobalRequest();
+    case kMsgChannelOpenConfirmation: return OnChannelOpenConfirmation();
+    case kMsgChannelOpenFailure: return OnChannelOpenFailure();
+    case kMsgChannelData: return OnChannelData();
+    case kMsgChannelClose: return OnChannelClose();
+    case kMsgChannelRequest: return OnChannelRequest();
+    default: return 0;  // IGNORE, DEBUG, BANNER, WINDOW_ADJUST, EXTENDED_DATA, EOF, ...
+  }
+}
+
+int32_t TSSHHandler::End(int32_t code, std::string text) {
+  message_ = std::move(text);
+  finalResult_ = code;
+  pendingChannelData_.clear();
+  return code;
+}
+
+int32_t TSSHHandler::Malformed() {
+  return End(kSSHDisconnected,
+             "Malformed " + std::string(SSHMessageName(layer_.Incoming().MessageType())) + " message");
+}
+
+int32_t TSSHHandler::Unexpected() {
+  return End(kSSHDisconnected,
+             "Unexpected " + std::string(SSHMessageName(layer_.Incoming().MessageType())) + " message");
+}
+
+int32_t TSSHHandler::Prompt(std::string_view text) {
+  message_ = text;
+  promptLines_ = 1;
+  promptRaised_ = true;
+  return kSSHLoginPrompt;
+}
+
+// ---- key exchange ----
+
+int32_t TSSHHandler::OnKexInit() {
+  if (kexState_ != KexState::Idle) return Unexpected();
+  std::string problem = kex_.AcceptServerKexInit(layer_.Incoming());
+  if (!problem.empty()) return End(kSSHDisconnected, std::move(problem));
+  kex_.WriteClientKexInit(layer_.Outgoing(), layer_.Random());
+  layer_.SendPacket();
+  kex_.WriteKexDHInit(layer_.Outgoing());
+  layer_.SendPacket();
+  kexState_ = KexState::AwaitingReply;
+  return 0;
+}
+
+int32_t TSSHHandler::OnKexDHReply() {
+  if (kexState_ != KexState::AwaitingReply) return Unexpected();
+  switch (kex_.AcceptKexDHReply(layer_.Incoming())) {
+    case TSSHKeyExchange::ReplyOutcome::Malformed: return Malformed();
+    case TSSHKeyExchange::ReplyOutcome::BadDHValue:
+      return End(kSSHDisconnected, "Bad Diffie-Hellman value in KEXDH_REPLY message");
+    case TSSHKeyExchange::ReplyOutcome::BadHostKey:
+      return End(kSSHHostKeyFailed, "Host key verification failed");
+    case TSSHKeyExchange::ReplyOutcome::Accepted: break;
+  }
+  const std::span<const uint8_t> hostKey = kex_.HostKey();
+  if (!acceptedHostKey_.empty()) {
+    // A re-key: the server must still be the one the user accepted.
+    if (!std::equal(hostKey.begin(), hostKey.end(), acceptedHostKey_.begin(), acceptedHostKey_.end())) {
+      return End(kSSHHostKeyFailed, "Host key changed during re-key");
+    }
+    kexState_ = KexState::AwaitingNewKeys;
+    return 0;
+  }
+  const KnownHosts::Result known =
+      hostKeyCheck_.store.Lookup(hostKeyCheck_.host, hostKeyCheck_.port, kHostKeyAlgorithm, hostKey);
+  if (known.status == HostKeyStatus::Known) {
+    acceptedHostKey_.assign(hostKey.begin(), hostKey.end());
+    kexState_ = KexState::AwaitingNewKeys;
+    return 0;
+  }
+  question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
+                                 hostKeyCheck_.port,   std::string(kHostKeyAlgorithm),
+                                 HostKeyFingerprint(hostKey), known.knownFingerprint};
+  kexState_ = KexState::AwaitingDecision;
+  return kSSHHostKeyConfirm;
+}
+
+int32_t TSSHHandler::ContinueHostKey(HostKeyDecision decision) {
+  outputCount_ = 0;
+  output_[0] = 0;
+  if (finalResult_ != 0) return finalResult_;
+  if (kexState_ != KexState::AwaitingDecision) return 0;
+  const std::span<const uint8_t> hostKey = kex_.HostKey();
+  if (decision == HostKeyDecision::Abort) {
+    SendDisconnect(kDisconnectHostKeyNotVerifiable, "Host key not accepted");
+    return End(kSSHHostKeyFailed, "Host key not accepted");
+  }
+  if (decision == HostKeyDecision::AcceptAndSave) {
+    try {
+      hostKeyCheck_.store.Add(hostKeyCheck_.host, hostKeyCheck_.port, kHostKeyAlgorithm, hostKey);
+      saveError_.clear();
+    } catch (const std::exception& error) {
+      saveError_ = error.what();
+    }
+  }
+  acceptedHostKey_.assign(hostKey.begin(), hostKey.end());
+  kexState_ = KexState::AwaitingNewKeys;
+  return Process();
+}
+
+int32_t TSSHHandler::OnNewKeys() {
+  if (kexState_ != KexState::AwaitingNewKeys) return Unexpected();
+  layer_.Outgoing().StartMessage(kMsgNewKeys);
+  layer_.SendPacket();
+  SSHDirectionKeys clientToServer, serverToClient;
+  kex_.DeriveKeys(clientToServer, serverToClient);
+  layer_.InstallKeys(clientToServer, serverToClient);
+  kexState_ = KexState::Idle;
+  if (!serviceRequested_) {
+    layer_.Outgoing().StartMessage(kMsgServiceRequest);
+    layer_.Outgoing().PutString("ssh-userauth");
+    layer_.SendPacket();
+    serviceRequested_ = true;
+  }
+  if (!pendingChannelData_.empty()) {
+    std::vector<uint8_t> pending;
+    pending.swap(pendingChannelData_);
+    SendChannelChunks(pending.data(), pending.size());
+  }
+  return 0;
+}
+
+// ---- authentication ----
+
+void TSSHHandler::SendAuthRequest(bool withPassword) {
+  TSSHPayload& out = layer_.Outgoing();
+  out.StartMessage(kMsgUserAuthRequest);
+  out.PutString(userName_);
+  out.PutString("ssh-connection");
+  if (!withPassword) {
+    out.PutString("none");
+    layer_.SendPacket();
+    return;
+  }
+  out.PutString("password");
+  out.PutBoolean(false);
+  out.PutString(password_);
+  layer_.SendPacket();
+  layer_.WipeOutgoing();
+  ErasePassword();
+}
+
+int32_t TSSHHandler::OnServiceAccept() {
+  // Authentication starts only under the keys of an accepted host.
+  if (!serviceRequested_) return Unexpected();
+  if (!userName_.empty()) {
+    SendAuthRequest(!password_.empty());
+    return 0;
+  }
+  authMethod_ = "none";
+  return Prompt("username:\r\n");
+}
+
+int32_t TSSHHandler::OnUserAuthFailure() {
+  if (!serviceRequested_) return Unexpected();
+  const std::string_view methods = AsText(layer_.Incoming().GetString());
+  if (layer_.Incoming().ReadFailed()) return Malformed();
+  if (NameListContains(methods, "password")) {
+    authMethod_ = "password";
+    return Prompt("password:\r\n");
+  }
+  return End(kSSHUnsupported,
+             "no supported authentication method; server offers: " + std::string(methods));
+}
+
+void TSSHHandler::SubmitLogin(const uint8_t* text, size_t count) {
+  if (finalResult_ != 0 || authMethod_.empty()) return;
+  std::string line;
+  for (size_t i = 0; i < count; ++i) {
+    if (text[i] != '\r' && text[i] != '\n') line.push_back(static_cast<char>(text[i]));
+  }
+  message_.clear();  // the prompt is answered; it is not shown again at the end
+  const bool isPassword = authMethod_ == "password";
+  authMethod_.clear();
+  if (isPassword) {
+    password_.swap(line);
+  } else {
+    userName_.swap(line);
+  }
+  SendAuthRequest(isPassword);
+  EraseText(line);
+}
+
+int32_t TSSHHandler::OnUserAuthSuccess() {
+  if (!serviceRequested_) return Unexpected();
+  authMethod_.clear();
+  TSSHPayload& out = layer_.Outgoing();
+  out.StartMessage(kMsgChannelOpen);
+  out.PutString("session");
+  out.PutUInt32(kSessionChannel);
+  out.PutUInt32(kWindowSize);
+  out.PutUInt32(kMaxPacketSize);
+  layer_.SendPacket();
+  channelRequested_ = true;
+  return 0;
+}
+
+// ---- channel ----
+
+int32_t TSSHHandler::OnChannelOpenConfirmation() {
+  if (!channelRequested_ || channelOpen_) return Unexpected();
+  TSSHPayload& in = layer_.Incoming();
+  in.GetUInt32();  // recipient: our channel
+  const uint32_t serverChannel = in.GetUInt32();
+  in.GetUInt32();  // window: sends are not held to it
+  const uint32_t maxPacket = in.GetUInt32();
+  if (in.ReadFailed()) return Malformed();
+  serverChannel_ = serverChannel;
+  serverMaxPacket_ = maxPacket;
+  channelOpen_ = true;
+
+  TSSHPayload& out = layer_.Outgoing();
+  out.StartMessage(kMsgChannelRequest);
+  out.PutUInt32(serverChannel_);
+  out.PutString("pty-req");
+  out.PutBoolean(false);
+  out.PutString("vt100");
+  out.PutUInt32(kPtyColumns);
+  out.PutUInt32(kPtyRows);
+  out.PutUInt32(0);  // width in pixels
+  out.PutUInt32(0);  // height in pixels
+  out.PutString("");  // no terminal modes
+  layer_.SendPacket();
+  out.StartMessage(kMsgChannelRequest);
+  out.PutUInt32(serverChannel_);
+  out.PutString("shell");
+  out.PutBoolean(false);
+  layer_.SendPacket();
+  return 0;
+}
+
+int32_t TSSHHandler::OnChannelOpenFailure() {
+  if (!channelRequested_ || channelOpen_) return 0;
+  TSSHPayload& in = layer_.Incoming();
+  in.GetUInt32();  // recipient
+  in.GetUInt32();  // reason code
+  const std::string_view description = AsText(in.GetString());
+  if (in.ReadFailed()) return Malformed();
+  return End(kSSHDisconnected, "Channel open failed: " + std::string(description));
+}
+
+void TSSHHandler::AppendOutput(std::span<const uint8_t> data) {
+  if (outputCount_ + data.size() + 1 > output_.size()) output_.resize(outputCount_ + data.size() + 1);
+  std::memcpy(output_.data() + outputCount_, data.data(), data.size());
+  outputCount_ += data.size();
+  output_[outputCount_] = 0;
+}
+
+int32_t TSSHHandler::OnChannelData() {
+  // Text only counts once the shell's channel exists, that is from a host
+  // that was accepted and authenticated itself.
+  if (!channelOpen_) return 0;
+  TSSHPayload& in = layer_.Incoming();
+  in.GetUInt32();  // recipient channel
+  const std::span<const uint8_t> data = in.GetString();
+  if (in.ReadFailed()) return Malformed();
+  AppendOutput(data);
+  return 0;
+}
+
+void TSSHHandler::SendDisconnect(uint32_t reason, std::string_view description) {
+  TSSHPayload& out = layer_.Outgoing();
+  out.StartMessage(kMsgDisconnect);
+  out.PutUInt32(reason);
+  out.PutString(description);
+  out.PutString("en");
+  layer_.SendPacket();
+}
+
+int32_t TSSHHandler::OnChannelClose() {
+  SendDisconnect(kDisconnectByApplication, "Finished");
+  return End(kSSHDisconnected, message_);
+}
+
+int32_t TSSHHandler::OnDisconnect() {
+  TSSHPayload& in = layer_.Incoming();
+  in.GetUInt32();  // reason code
+  const std::string_view description = AsText(in.GetString());
+  if (in.ReadFailed()) return Malformed();
+  return End(kSSHDisconnected, "Disconnected from server for: " + std::string(description));
+}
+
+int32_t TSSHHandler::OnGlobalRequest() {
+  TSSHPayload& in = layer_.Incoming();
+  in.GetString();  // request name
+  const bool wantReply = in.GetBoolean();
+  if (in.ReadFailed()) return Malformed();
+  if (wantReply) {
+    // No global request is supported; a refusal keeps keep-alives working.
+    layer_.Outgoing().StartMessage(kMsgRequestFailure);
+    layer_.SendPacket();
+  }
+  return 0;
+}
+
+int32_t TSSHHandler::OnChannelRequest() {
+  TSSHPayload& in = layer_.Incoming();
+  in.GetUInt32();  // recipient channel
+  in.GetString();  // request type
+  const bool wantReply = in.GetBoolean();
+  if (in.ReadFailed()) return Malformed();
+  if (wantReply) {
+    layer_.Outgoing().StartMessage(kMsgChannelFailure);
+    layer_.Outgoing().PutUInt32(serverChannel_);
+    layer_.SendPacket();
+  }
+  return 0;
+}
+
+// ---- sending ----
+
+void TSSHHandler::SendChannelChunks(const uint8_t* bytes, size_t count) {
+  const size_t chunk = serverMaxPacket_ == 0 ? kMaxChannelChunk
+                                             : std::min<size_t>(serverMaxPacket_, kMaxChannelChunk);
+  TSSHPayload& out = layer_.Outgoing();
+  for (size_t offset = 0; offset < count; offset += chunk) {
+    const size_t length = std::min(chunk, count - offset);
+    out.StartMessage(kMsgChannelData);
+    out.PutUInt32(serverChannel_);
+    out.PutBuffer({bytes + offset, length});
+    layer_.SendPacket();
+  }
+}
+
+void TSSHHandler::SendChannelData(const uint8_t* bytes, size_t count) {
+  if (finalResult_ != 0 || !channelOpen_ || count == 0) return;
+  if (kexState_ != KexState::Idle) {
+    // Between the client's KEXINIT and its NEWKEYS only key-exchange messages
+    // may be sent (RFC 4253 section 7.1).
+    const size_t room = kMaxPendingChannelData - std::min(kMaxPendingChannelData, pendingChannelData_.size());
+    pendingChannelData_.insert(pendingChannelData_.end(), bytes, bytes + std::min(count, room));
+    return;
+  }
+  SendChannelChunks(bytes, count);
+}
+
+void TSSHHandler::CheckWindow() {
+  if (finalResult_ != 0 || !channelOpen_ || kexState_ != KexState::Idle ||
+      receivedTotal_ < kWindowSize) {
+    return;
+  }
+  TSSHPayload& out = layer_.Outgoing();
+  out.StartMessage(kMsgChannelWindowAdjust);
+  out.PutUInt32(serverChannel_);
+  out.PutUInt32(receivedTotal_);
+  layer_.SendPacket();
+  receivedTotal_ = 0;
+}
+
+}  // namespace quill
