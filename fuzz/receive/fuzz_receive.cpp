@@ -1,0 +1,89 @@
+// Drives the read loop with arbitrary host bytes, read sizes and session settings, and
+// checks that the screen model stays valid after every read.
+//
+// Input: byte 0 chooses the settings (bits 0-1 character set, bit 2 ChineseTrans,
+// bit 3 AutoWrap off, bit 4 a log open to /dev/null with every kind of entry), byte 1
+// seeds the read sizes; the rest is what the host sends.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "session/core/session_core.h"
+
+namespace {
+
+using namespace quill;
+
+class NullHost final : public SessionHost {
+ public:
+  void SendBytes(const uint8_t*, int) override {}
+  void Beep(BeepKind) override {}
+  void LocalEchoChanged(bool) override {}
+  void Repaint(const ScreenDamage&) override {}
+  void ReceiveFailed(std::u16string_view) override {}
+  void LogFailed(std::string_view) override {}
+};
+
+void Require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+void CheckInvariants(const SessionCore& core) {
+  const Terminal& t = core.Term();
+  Require(t.FCursorRow >= 0 && t.FCursorRow < t.FRows, "cursor row inside the screen");
+  Require(t.FCursorCol >= 0, "cursor column not negative");
+  Require(t.FTopMargin >= 1 && t.FTopMargin <= t.FBottomMargin && t.FBottomMargin <= t.FRows, "margins inside the screen");
+  Require(t.FOrigin >= 0 && t.FOrigin < Terminal::RingSize, "origin inside the ring");
+  Require(t.FViewOrigin >= 0 && t.FViewOrigin < Terminal::RingSize, "view origin inside the ring");
+  Require(t.FViewCol >= 0 && t.FViewCol <= Terminal::MaxViewCol, "pan offset in range");
+  Require(t.FSavedRow >= 0 && t.FSavedRow < t.FRows && t.FSavedCol >= 0, "saved cursor inside the screen");
+  Require(core.CarryCount() >= 0 && core.CarryCount() < 6, "held bytes are one incomplete character");
+}
+
+void CheckCells(const Terminal& t) {
+  for (int line = 0; line < Terminal::RingSize; ++line)
+    for (int col = 0; col < Terminal::LineCells; ++col) {
+      const int32_t kind = t.Cell(line, col).ch.kind;
+      Require(kind == ckWideRight || kind == ckNarrow || kind == ckWideLeft || kind == ckLeadPending, "cell kind");
+    }
+}
+
+// Read sizes: mostly short, sometimes a whole socket read.
+int NextReadSize(uint32_t& state) {
+  state = state * 1103515245u + 12345u;
+  const uint32_t r = state >> 16;
+  return (r & 7) == 0 ? 1 + int(r % SessionCore::kMaxRead) : 1 + int(r % 16);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const uint8_t settings = data[0];
+  uint32_t readState = data[1];
+  data += 2;
+  size -= 2;
+
+  NullHost host;
+  const auto core = std::make_unique<SessionCore>(host);
+  core->Term().LangType = static_cast<TLangType>((settings & 3) % 3);
+  core->Term().ChineseTrans = (settings & 4) != 0;
+  core->Term().AutoWrap = (settings & 8) == 0;
+  core->SetTermType("ansi");
+  if (settings & 16) {
+    core->SetLogType(kAllLogTypes & ~ltOverWrite);
+    core->StartLog("/dev/null");
+  }
+  size_t offset = 0;
+  while (offset < size) {
+    const size_t n = std::min(size - offset, size_t(NextReadSize(readState)));
+    core->Receive(data + offset, int(n));
+    offset += n;
+    CheckInvariants(*core);
+  }
+  CheckCells(core->Term());
+  return 0;
+}
