@@ -79,6 +79,8 @@ class PacketCodec {
  public:
   PacketCodec();
   ~PacketCodec();
+  PacketCodec(const PacketCodec&) = delete;
+  PacketCodec& operator=(const PacketCodec&) = delete;
   void Install(const DirectionKeys& keys, bool encrypt);
   bool Active() const { return active_; }
   uint32_t sequence = 0;
