@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/connect_command.h"
 #include "cli/replay_command.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using quill::cli::Command;
 
 // Every command of the tool; a new command adds its line here.
-const Command* const kCommands[] = {&quill::cli::kReplayCommand};
+const Command* const kCommands[] = {&quill::cli::kReplayCommand, &quill::cli::kConnectCommand};
 
 void PrintUsage(std::FILE* out) {
   std::fputs("usage:\n", out);

@@ -1,0 +1,98 @@
+#include "cli/connect_command.h"
+
+#include <QCoreApplication>
+#include <QSslCertificate>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <strings.h>
+
+#include "cli/connect_options.h"
+#include "cli/connect_script.h"
+#include "cli/options.h"
+#include "session/session.h"
+
+namespace quill::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "connect telnet|ssh|ssl HOST PORT [--user U] [--password-file F] [--lang big5|gb|utf8] "
+    "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT]... "
+    "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE]";
+
+constexpr std::string_view kDetails =
+    "  --lang defaults to big5, --term to ansi, --timeout to 10 seconds per step.\n"
+    "  --send types its text as keys: \\r is the Enter key; \\n \\e \\t \\\\ \\xHH.\n"
+    "  Exit status: 0 every step done, 1 an --expect timed out or the connection closed\n"
+    "  before the steps were done, 2 bad arguments, 3 the connection failed or was refused\n"
+    "  or a host key was not accepted.\n";
+
+// The first line of the file, without its line end.
+std::string ReadPassword(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
+  std::string password;
+  std::getline(file, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return password;
+}
+
+QList<QSslCertificate> ReadAuthorities(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
+  std::ostringstream pem;
+  pem << file.rdbuf();
+  const std::string text = pem.str();
+  const QList<QSslCertificate> certificates =
+      QSslCertificate::fromData(QByteArray(text.data(), qsizetype(text.size())), QSsl::Pem);
+  if (certificates.isEmpty()) throw ArgumentError("no PEM certificate in " + path);
+  return certificates;
+}
+
+int RunConnect(std::span<char* const> args) {
+  ConnectOptions options;
+  std::string password;
+  QList<QSslCertificate> authorities;
+  try {
+    options = ParseConnectOptions(args);
+    if (options.help) {
+      std::printf("usage: quillmere-cli %.*s\n%.*s", int(kUsage.size()), kUsage.data(), int(kDetails.size()),
+                  kDetails.data());
+      return 0;
+    }
+    if (!options.passwordFile.empty()) password = ReadPassword(options.passwordFile);
+    if (!options.caFile.empty()) authorities = ReadAuthorities(options.caFile);
+  } catch (const ArgumentError& error) {
+    std::fprintf(stderr, "quillmere-cli connect: %s\n", error.what());
+    return kBadArguments;
+  }
+
+  int argc = 1;
+  char name[] = "quillmere-cli";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  TelnetSession session;
+  session.WriteCryptType(options.protocol);
+  session.WriteLangType(options.lang);
+  session.SetTermType(options.termType);
+  if (!options.knownHostsFile.empty()) session.SetKnownHostsFile(options.knownHostsFile);
+  session.AddCaCertificates(authorities);
+  ConnectScript script(session, options);
+  QMetaObject::invokeMethod(&script, [&] {
+    script.Start(password);
+    explicit_bzero(password.data(), password.size());
+  }, Qt::QueuedConnection);
+  app.exec();
+  return script.ExitStatus();
+}
+
+}  // namespace
+
+const Command kConnectCommand{"connect", kUsage, &RunConnect};
+
+}  // namespace quill::cli

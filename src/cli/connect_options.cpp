@@ -1,0 +1,113 @@
+#include "cli/connect_options.h"
+
+#include <QString>
+#include <charconv>
+
+#include "cli/options.h"
+
+namespace quill::cli {
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+TCryptType ParseProtocol(std::string_view value) {
+  if (value == "telnet") return TCryptType::NoneCrypt;
+  if (value == "ssh") return TCryptType::SSH;
+  if (value == "ssl") return TCryptType::SSL;
+  throw ArgumentError("the protocol is telnet, ssh or ssl, not " + Quoted(value));
+}
+
+uint16_t ParsePort(std::string_view value) {
+  unsigned port = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+  if (error != std::errc() || end != value.data() + value.size() || port < 1 || port > 65535)
+    throw ArgumentError("the port is a number from 1 to 65535, not " + Quoted(value));
+  return uint16_t(port);
+}
+
+std::u16string Utf16FromUtf8(std::string_view text) {
+  const QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  if (decoded.toUtf8() != QByteArray(text.data(), qsizetype(text.size())))
+    throw ArgumentError("the text " + Quoted(text) + " is not UTF-8");
+  return {reinterpret_cast<const char16_t*>(decoded.utf16()), size_t(decoded.size())};
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::u16string DecodeSendText(std::string_view text) {
+  std::u16string out;
+  size_t plainStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') continue;
+    out += Utf16FromUtf8(text.substr(plainStart, i - plainStart));
+    if (i + 1 >= text.size()) throw ArgumentError("the text " + Quoted(text) + " ends inside an escape");
+    const char kind = text[++i];
+    switch (kind) {
+      case 'r': out += u'\r'; break;
+      case 'n': out += u'\n'; break;
+      case 'e': out += u'\x1b'; break;
+      case 't': out += u'\t'; break;
+      case '\\': out += u'\\'; break;
+      case 'x': {
+        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0) throw ArgumentError("\\x takes two hexadecimal digits in " + Quoted(text));
+        out += char16_t(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default: throw ArgumentError("unknown escape \\" + std::string(1, kind) + " in " + Quoted(text));
+    }
+    plainStart = i + 1;
+  }
+  out += Utf16FromUtf8(text.substr(plainStart));
+  return out;
+}
+
+ConnectOptions ParseConnectOptions(std::span<char* const> args) {
+  ConnectOptions options;
+  std::vector<std::string_view> plain;
+  OptionReader reader(args);
+  while (reader.Next()) {
+    if (!reader.IsOption()) {
+      plain.push_back(reader.Plain());
+      continue;
+    }
+    const std::string_view name = reader.Name();
+    if (name == "--help") options.help = true;
+    else if (name == "--user") options.user = reader.Value();
+    else if (name == "--password-file") options.passwordFile = reader.Value();
+    else if (name == "--lang") options.lang = ParseLang(name, reader.Value());
+    else if (name == "--term") options.termType = reader.Value();
+    else if (name == "--timeout") options.timeoutSeconds = ParsePositive(name, reader.Value());
+    else if (name == "--format") {
+      const std::string_view value = reader.Value();
+      if (value != "text" && value != "cells") throw ArgumentError("--format takes text or cells, not " + Quoted(value));
+      options.cellsFormat = value == "cells";
+    }
+    else if (name == "--expect") options.steps.push_back({ConnectStep::Expect, Utf16FromUtf8(reader.Value())});
+    else if (name == "--send") options.steps.push_back({ConnectStep::Send, DecodeSendText(reader.Value())});
+    else if (name == "--known-hosts") options.knownHostsFile = reader.Value();
+    else if (name == "--accept-new-host-key") options.acceptNewHostKey = true;
+    else if (name == "--ca-file") options.caFile = reader.Value();
+    else throw ArgumentError("unknown option " + std::string(name));
+  }
+  if (options.help) return options;
+  if (plain.size() != 3) throw ArgumentError("connect takes a protocol, a host and a port");
+  options.protocol = ParseProtocol(plain[0]);
+  options.host = plain[1];
+  if (options.host.empty()) throw ArgumentError("the host name is empty");
+  options.port = ParsePort(plain[2]);
+  if (options.timeoutSeconds > 86400) throw ArgumentError("--timeout is at most 86400 seconds");
+  return options;
+}
+
+}  // namespace quill::cli

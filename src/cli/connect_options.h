@@ -1,0 +1,43 @@
+#pragma once
+// The arguments of quillmere-cli connect.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/session_types.h"
+#include "terminal/session_types.h"
+
+namespace quill::cli {
+
+struct ConnectStep {
+  enum Kind { Expect, Send } kind;
+  std::u16string text;  // Send: escapes already decoded
+};
+
+struct ConnectOptions {
+  TCryptType protocol = TCryptType::NoneCrypt;
+  std::string host;
+  uint16_t port = 0;
+  std::string user;
+  std::string passwordFile;
+  TLangType lang = TLangType::Big5;
+  std::string termType = "ansi";
+  long timeoutSeconds = 10;
+  bool cellsFormat = false;
+  std::vector<ConnectStep> steps;
+  std::string knownHostsFile;
+  bool acceptNewHostKey = false;
+  std::string caFile;
+  bool help = false;
+};
+
+// Throws ArgumentError.
+ConnectOptions ParseConnectOptions(std::span<char* const> args);
+
+// UTF-8 text with the escapes \r \n \e \t \\ \xHH (\xHH is the character U+00HH, typed
+// as that one byte) to UTF-16. Throws ArgumentError on an unknown or cut escape and on
+// bytes that are not UTF-8.
+std::u16string DecodeSendText(std::string_view text);
+
+}  // namespace quill::cli

@@ -1,0 +1,174 @@
+#include "cli/connect_script.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "cli/screen_output.h"
+
+namespace quill::cli {
+
+namespace {
+
+void PrintError(const QString& message) {
+  std::fprintf(stderr, "quillmere-cli connect: %s\n", message.toUtf8().constData());
+}
+
+QString Quoted(const std::u16string& text) {
+  return QLatin1Char('\'') + QString::fromUtf16(text.data(), qsizetype(text.size())) + QLatin1Char('\'');
+}
+
+}  // namespace
+
+ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& options)
+    : session_(session), options_(options) {
+  stepTimer_.setSingleShot(true);
+  connect(&stepTimer_, &QTimer::timeout, this, &ConnectScript::StepTimedOut);
+  connect(&session_, &TelnetSession::connected, this, [this] { QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection); });
+  // The screen is checked as soon as it changes, before a close in the same read could
+  // blank it; the next steps run once the read event is over.
+  connect(&session_, &TelnetSession::rowsChanged, this, &ConnectScript::CheckExpect);
+  connect(&session_, &TelnetSession::repaintAll, this, &ConnectScript::CheckExpect);
+  connect(&session_, &TelnetSession::disconnected, this, [this] {
+    closed_ = true;
+    QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
+  });
+  connect(&session_, &TelnetSession::error, this,
+          [this](TErrorEvent, int, const QString& message) { OnError(message); });
+  connect(&session_, &TelnetSession::alert, this, [](const QString& message) { PrintError(message); });
+  connect(&session_, &TelnetSession::hostKeyQuestion, this, &ConnectScript::OnHostKeyQuestion, Qt::QueuedConnection);
+}
+
+void ConnectScript::Start(const std::string& password) {
+  before_ = Snapshot();
+  session_.Connect(QString::fromStdString(options_.host), options_.port, options_.user, password);
+  stepTimer_.start(int(options_.timeoutSeconds * 1000));  // the connection is the first wait
+}
+
+void ConnectScript::RunSteps() {
+  if (finished_) return;
+  stepTimer_.stop();
+  while (step_ < options_.steps.size()) {
+    const ConnectStep& step = options_.steps[step_];
+    if (step.kind == ConnectStep::Send) {
+      if (closed_) break;
+      session_.TypeText(step.text);
+      ++step_;
+      continue;
+    }
+    if (!expectMet_) CheckExpect();
+    if (!expectMet_) {
+      if (closed_) break;
+      stepTimer_.start(int(options_.timeoutSeconds * 1000));
+      return;
+    }
+    expectMet_ = false;
+    ++step_;
+  }
+  if (step_ == options_.steps.size()) {
+    Finish(0, {});
+  } else if (!failure_.isEmpty()) {
+    Finish(kConnectionFailed, failure_);
+  } else {
+    const ConnectStep& step = options_.steps[step_];
+    Finish(kExpectTimedOut, step.kind == ConnectStep::Expect
+                                ? QStringLiteral("the connection closed before %1 appeared").arg(Quoted(step.text))
+                                : QStringLiteral("the connection closed before %1 was sent").arg(Quoted(step.text)));
+  }
+}
+
+void ConnectScript::CheckExpect() {
+  if (finished_ || expectMet_ || step_ >= options_.steps.size() || !session_.Connected()) return;
+  const ConnectStep& step = options_.steps[step_];
+  if (step.kind != ConnectStep::Expect || !ScreenShowsNew(Utf16ToUtf8(step.text))) return;
+  expectMet_ = true;
+  before_ = Snapshot();
+  QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
+}
+
+void ConnectScript::StepTimedOut() {
+  if (!session_.Connected() && !closed_) {
+    Finish(kConnectionFailed, QStringLiteral("no connection to %1:%2 within %3 s")
+                                  .arg(QString::fromStdString(options_.host))
+                                  .arg(options_.port)
+                                  .arg(options_.timeoutSeconds));
+    return;
+  }
+  Finish(kExpectTimedOut, QStringLiteral("timed out after %1 s waiting for %2")
+                              .arg(options_.timeoutSeconds)
+                              .arg(Quoted(options_.steps[step_].text)));
+}
+
+void ConnectScript::OnError(const QString& message) {
+  if (failure_.isEmpty()) failure_ = message;
+  // Without a connection there is nothing more to wait for.
+  if (!session_.Connected() && !finished_) Finish(kConnectionFailed, failure_);
+}
+
+void ConnectScript::OnHostKeyQuestion(const QString& host, quint16 port, const QString& fingerprint) {
+  if (options_.acceptNewHostKey) {
+    session_.AcceptHostKey(true);
+    return;
+  }
+  failure_ = QStringLiteral("the host key of %1:%2 is not known: %3 (--accept-new-host-key accepts and saves it)")
+                 .arg(host)
+                 .arg(port)
+                 .arg(fingerprint);
+  session_.RejectHostKey();
+}
+
+// The screen is printed whenever the session got connected.
+void ConnectScript::Finish(int status, const QString& reason) {
+  if (finished_) return;
+  finished_ = true;
+  stepTimer_.stop();
+  exitStatus_ = status;
+  if (!reason.isEmpty()) PrintError(reason);
+  if (session_.Connected() || closed_) {
+    const std::string screen = options_.cellsFormat ? ScreenCellsJson(session_.Term()) : ScreenText(session_.Term());
+    std::fwrite(screen.data(), 1, screen.size(), stdout);
+    std::fflush(stdout);
+  }
+  session_.Disconnect();
+  QCoreApplication::exit(status);
+}
+
+namespace {
+
+size_t Occurrences(const std::string& haystack, const std::string& needle) {
+  size_t count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++count;
+  return count;
+}
+
+}  // namespace
+
+// Rows keep their ring line while the screen scrolls, so a row's text is compared with
+// what the same ring line showed before. Trailing spaces (which the text form drops)
+// count, so "$ " is found at the end of a row.
+ConnectScript::ScreenSnapshot ConnectScript::Snapshot() const {
+  const Terminal& term = session_.Term();
+  ScreenSnapshot snapshot{ScreenText(term), {}};
+  const std::string padding(size_t(term.FCols), ' ');
+  size_t start = 0;
+  for (int row = 0; row < term.FRows; ++row) {
+    const size_t end = snapshot.text.find('\n', start);
+    if (end == std::string::npos) break;
+    snapshot.rows[term.ViewRingIndex(row)] = snapshot.text.substr(start, end - start) + padding;
+    start = end + 1;
+  }
+  return snapshot;
+}
+
+// TEXT shows up more often than before: within a row, or (for text of several lines)
+// on the whole screen.
+bool ConnectScript::ScreenShowsNew(const std::string& text) const {
+  const ScreenSnapshot now = Snapshot();
+  if (Occurrences(now.text, text) > Occurrences(before_.text, text) && text.find('\n') != std::string::npos) return true;
+  for (const auto& [ringLine, row] : now.rows) {
+    const auto old = before_.rows.find(ringLine);
+    if (Occurrences(row, text) > (old == before_.rows.end() ? 0 : Occurrences(old->second, text))) return true;
+  }
+  return false;
+}
+
+}  // namespace quill::cli

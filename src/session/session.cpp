@@ -1,0 +1,247 @@
+#include "session/session.h"
+
+#include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
+#include <algorithm>
+#include <exception>
+
+#include "session/host_encoding.h"
+#include "ssh/ssh_handler.h"
+
+namespace quill {
+
+namespace {
+
+std::u16string_view View(const QString& text) { return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())}; }
+
+TErrorEvent ErrorEventOf(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::HostNotFoundError: return TErrorEvent::eeLookup;
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::SslHandshakeFailedError: return TErrorEvent::eeConnect;
+    default: return TErrorEvent::eeGeneral;
+  }
+}
+
+}  // namespace
+
+TelnetSession::TelnetSession(QObject* parent)
+    : QObject(parent), core_(std::make_unique<SessionCore>(static_cast<SessionHost&>(*this))), FClientSocket(new QSslSocket(this)) {
+  connect(FClientSocket, &QAbstractSocket::connected, this, [this] {
+    if (!FTlsTransport) HandleConnectEvent();
+  });
+  connect(FClientSocket, &QSslSocket::encrypted, this, [this] { HandleConnectEvent(); });
+  connect(FClientSocket, &QAbstractSocket::disconnected, this, [this] { HandleDisconnectEvent(); });
+  connect(FClientSocket, &QIODevice::readyRead, this, [this] { HandleReadEvent(); });
+  connect(FClientSocket, &QAbstractSocket::errorOccurred, this, [this] { HandleSocketError(); });
+  connect(FClientSocket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+    for (const QSslError& e : errors) tlsProblems_ << e.errorString();
+  });
+}
+
+TelnetSession::~TelnetSession() {
+  // Nothing is reported from a session being destroyed.
+  FClientSocket->disconnect(this);
+  FClientSocket->abort();
+  core_->StopLog();
+  FTimer.reset();  // no tick after this
+  FSSHHandler.reset();
+}
+
+void TelnetSession::Connect(const QString& host, uint16_t port, const std::string& userName,
+                            const std::string& password) {
+  // Connected, or a connection under way: a second open would replace the first.
+  if (FClientSocket->state() != QAbstractSocket::UnconnectedState) return;
+  if (!FTimer) {
+    FTimer = std::make_unique<TThreadedTimer>();
+    FBlinkPhase = 0;
+    FTimer->SetOnTimer([this](TThreadedTimer& sender) { BlinkTimerTick(sender); });
+  }
+  hostName_ = host;
+  port_ = port;
+  tlsProblems_.clear();
+  FHostKeyPending = false;
+  try {
+    FSSHHandler = MakeSshHandler(userName, password);
+  } catch (const std::exception& e) {  // the system's random source cannot be read
+    FSSHHandler.reset();
+    if (FCryptType == TCryptType::SSH) {
+      emit error(TErrorEvent::eeGeneral, 0, QString::fromStdString(e.what()));
+      return;
+    }
+  }
+  FTlsTransport = FCryptType == TCryptType::SSL;
+  if (!FTlsTransport) {
+    FClientSocket->connectToHost(host, port);
+    return;
+  }
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  config.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraAuthorities_);
+  config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  FClientSocket->setSslConfiguration(config);
+  FClientSocket->connectToHostEncrypted(host, port);  // verifies the certificate against host
+}
+
+void TelnetSession::Disconnect() {
+  if (!Connected()) return;
+  StopBlinkTimer();
+  CloseSocket();
+}
+
+void TelnetSession::StopBlinkTimer() { FTimer.reset(); }
+
+void TelnetSession::CloseSocket() {
+  if (FConnected) FClientSocket->flush();
+  FClientSocket->abort();
+  HandleDisconnectEvent();  // when abort did not report it already
+}
+
+// --- Socket events -------------------------------------------------------------------
+
+void TelnetSession::HandleConnectEvent() {
+  FConnected = true;
+  const QHostAddress peer = FClientSocket->peerAddress();
+  bool isV4 = false;
+  const quint32 v4 = peer.toIPv4Address(&isV4);
+  peerAddress_ = isV4 ? QHostAddress(v4).toString() : QString();
+  emit connected();
+  FCaretShown = true;
+  emit caretShownChanged(true);
+  core_->HandleConnected(View(peerAddress_));
+}
+
+void TelnetSession::HandleDisconnectEvent() {
+  if (!FConnected) return;  // reported once, and only after a connect event
+  FConnected = false;
+  emit disconnected();
+  const bool caretWasShown = FCaretShown;
+  if (caretWasShown) {
+    FCaretShown = false;
+    emit caretShownChanged(false);
+  }
+  core_->HandleDisconnected(View(peerAddress_), caretWasShown);
+}
+
+void TelnetSession::HandleReadEvent() {
+  // Each pass is one read event of at most kMaxRead bytes.
+  while (FConnected && FClientSocket->bytesAvailable() > 0) {
+    emit readEvent();
+    if (FCryptType == TCryptType::SSH) {
+      const qint64 n = FClientSocket->read(reinterpret_cast<char*>(sshInput_), SessionCore::kMaxRead);
+      if (n > 0) ReceiveSshBytes(int(n));
+    } else {
+      const std::span<uint8_t> room = core_->ReceiveRoom();
+      const qint64 n = FClientSocket->read(reinterpret_cast<char*>(room.data()),
+                                           std::min<qint64>(SessionCore::kMaxRead, qint64(room.size())));
+      if (n > 0) ProcessNewBytes(int(n));
+    }
+    if (FSSHHandler) FSSHHandler->CheckWindow();
+  }
+}
+
+// n new bytes sit in the core's receive room: a login prompt, or host output.
+void TelnetSession::ProcessNewBytes(int n) {
+  if (FInteractiveLines > 0) {
+    const int count = core_->TakeReceived(n);
+    FInteractiveBuf.assign(reinterpret_cast<const char*>(core_->RecvBuf()), size_t(count));
+    DisplayInteractive();
+  } else {
+    core_->ProcessReceived(n);
+  }
+}
+
+// Bytes for display that did not come straight from the socket (SSH channel data or the
+// SSH client's messages): placed behind the held bytes one read's worth at a time, so
+// output of any size is shown whole.
+void TelnetSession::ShowReceived(const uint8_t* bytes, int count) {
+  do {
+    const std::span<uint8_t> room = core_->ReceiveRoom();
+    const int n = std::min({count, SessionCore::kMaxRead, int(room.size())});
+    std::copy_n(bytes, n, room.data());
+    ProcessNewBytes(n);
+    bytes += n;
+    count -= n;
+  } while (count > 0);
+}
+
+void TelnetSession::HandleSocketError() {
+  const QAbstractSocket::SocketError code = FClientSocket->error();
+  if (code == QAbstractSocket::RemoteHostClosedError) return;  // an ordinary disconnect
+  QString message;
+  if (code == QAbstractSocket::SslHandshakeFailedError && !tlsProblems_.isEmpty())
+    message = QStringLiteral("TLS certificate of %1 not accepted: %2").arg(hostName_, tlsProblems_.join(QStringLiteral("; ")));
+  else
+    message = QStringLiteral("%1:%2: %3").arg(hostName_).arg(port_).arg(FClientSocket->errorString());
+  emit error(ErrorEventOf(code), int(code), message);
+}
+
+// --- Host interface ------------------------------------------------------------------
+
+void TelnetSession::SendBytes(const uint8_t* data, int count) { SendToHost(data, count, false); }
+
+void TelnetSession::Repaint(const ScreenDamage& damage) {
+  if (damage.all)
+    emit repaintAll();
+  else if (damage.rows != 0)
+    emit rowsChanged(damage.rows);
+  if (damage.caretMoved) emit caretMoved();
+  if (damage.caretHiddenChanged) emit cursorHiddenChanged(core_->Term().FCursorHidden);
+}
+
+void TelnetSession::ReceiveFailed(std::u16string_view message) {
+  emit alert(QString::fromUtf16(message.data(), qsizetype(message.size())));
+  CloseSocket();
+}
+
+void TelnetSession::LogFailed(std::string_view message) {
+  emit alert(QString::fromUtf8(message.data(), qsizetype(message.size())));
+}
+
+// --- Sending -------------------------------------------------------------------------
+
+void TelnetSession::SendText(std::u16string_view text) {
+  const std::string bytes = EncodeForHost(text, LangType(), ChineseTrans());
+  SendToHost(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()), true);
+}
+
+void TelnetSession::SendText(std::string_view bytes) {
+  SendToHost(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()), true);
+}
+
+// User data on a Telnet connection has every byte 255 doubled, so the host never reads
+// it as a command; protocol replies and SSH channel data go as they are.
+void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
+  if (count <= 0 || !FConnected) return;
+  if (FCryptType == TCryptType::SSH) {
+    if (FSSHHandler) FSSHHandler->SendChannelData(data, count);
+    return;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));
+  if (userData) {
+    const std::string doubled = DoubleIac(bytes);
+    FClientSocket->write(doubled.data(), qint64(doubled.size()));
+  } else {
+    FClientSocket->write(bytes.data(), qint64(bytes.size()));
+  }
+}
+
+// --- Blinking ------------------------------------------------------------------------
+
+void TelnetSession::BlinkTimerTick(TThreadedTimer& sender) {
+  ++FBlinkPhase;
+  FBlinkSeen = false;
+  sender.SetEnabled(false);
+  emit repaintAll();
+}
+
+void TelnetSession::BlinkPaintDone(bool drewBlinkingCell) {
+  if (drewBlinkingCell) FBlinkSeen = true;
+  if (FBlinkSeen && FTimer) FTimer->SetEnabled(true);
+  if (FBlinkPhase == 2) FBlinkPhase = 0;
+}
+
+}  // namespace quill

@@ -1,0 +1,181 @@
+#pragma once
+// The session proper: one terminal session without a window. It owns the socket (plain
+// TCP, or TLS for SSL sessions), the SSH client of the current connection, the blink
+// timer and the Qt-free session core (terminal, Telnet layer, log). The window's widget
+// wraps it; quillmere-cli drives it with a QCoreApplication. Everything runs on the
+// thread that owns the object.
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "session/core/session_core.h"
+#include "session/core/session_host.h"
+#include "session/session_types.h"
+#include "session/threaded_timer.h"
+
+class QSslSocket;
+
+namespace quill {
+
+class TSSHHandler;
+
+class TelnetSession final : public QObject, private SessionHost {
+  Q_OBJECT
+
+ public:
+  static constexpr char kIdentification[] = "SSH-2.0-QuillmereTelnet";
+
+  explicit TelnetSession(QObject* parent = nullptr);
+  ~TelnetSession() override;
+
+  // --- Connection -----------------------------------------------------------------
+  // Starts a connection and returns at once; does nothing unless the session is idle.
+  // UserName and Password serve SSH sessions only; when empty the terminal asks.
+  void Connect(const QString& host, uint16_t port, const std::string& userName, const std::string& password);
+  // Ends the connection at once; the disconnect event is reported before it returns.
+  void Disconnect();
+  bool Connected() const { return FConnected; }
+
+  // --- Sending --------------------------------------------------------------------
+  // User data to the host: UTF-16 text converted to the session's character set, or
+  // bytes as they are. On Telnet (and Telnet over TLS) a byte 255 goes out doubled.
+  void SendText(std::u16string_view text);
+  void SendText(std::string_view bytes);
+
+  // --- Typed text (the keyboard's character path) ---------------------------------
+  // The Enter key (no shift state), before its CR character arrives.
+  void EnterKeyPressed();
+  // One typed character.
+  void CharMessage(char32_t ch);
+  // Shows text locally and collects it into FLineBuffer (local echo on).
+  void EchoTypedText(std::u16string_view text);
+  // Pasted text: echoed while LocalEcho is on, otherwise sent.
+  void PasteText(std::u16string_view text);
+  // Text typed key by key; a CR is the Enter key.
+  void TypeText(std::u16string_view text);
+
+  // --- Blinking -------------------------------------------------------------------
+  void BlinkTimerTick(TThreadedTimer& sender);
+  // Painting calls this when it ends, telling whether it drew a blinking cell.
+  void BlinkPaintDone(bool drewBlinkingCell);
+  bool BlinkTextHidden() const { return FBlinkPhase == 1; }
+  int32_t BlinkPhase() const { return FBlinkPhase; }
+  const TThreadedTimer* BlinkTimer() const { return FTimer.get(); }
+
+  // --- Properties -----------------------------------------------------------------
+  TLangType LangType() const { return core_->Term().LangType; }
+  void WriteLangType(TLangType value) { core_->Term().LangType = value; }
+  bool ChineseTrans() const { return core_->Term().ChineseTrans; }
+  void WriteChineseTrans(bool value) { core_->Term().ChineseTrans = value; }
+  bool LocalEcho() const { return core_->LocalEcho(); }
+  void WriteLocalEcho(bool value) { core_->SetLocalEcho(value); }
+  bool AutoWrap() const { return core_->Term().AutoWrap; }
+  void WriteAutoWrap(bool value) { core_->Term().AutoWrap = value; }
+  TCryptType CryptType() const { return FCryptType; }
+  void WriteCryptType(TCryptType value) { FCryptType = value; }
+  TLogType LogType() const { return core_->LogType(); }
+  void SetLogType(TLogType value) { core_->SetLogType(value); }
+  const std::string& TermType() const { return core_->TermType(); }
+  void SetTermType(std::string value) { core_->SetTermType(std::move(value)); }
+
+  // Where SSH host keys are pinned (KnownHosts::DefaultPath() unless set).
+  void SetKnownHostsFile(std::string path) { knownHostsPath_ = std::move(path); }
+  // Certificate authorities trusted for SSL sessions besides the system's.
+  void AddCaCertificates(const QList<QSslCertificate>& certificates) { extraAuthorities_ += certificates; }
+
+  // Answers to hostKeyQuestion: go on (saving the key in the known-hosts file when asked),
+  // or end the connection.
+  void AcceptHostKey(bool save);
+  void RejectHostKey();
+
+  // The screen model, the Telnet layer and the log.
+  SessionCore& Core() { return *core_; }
+  const SessionCore& Core() const { return *core_; }
+  const Terminal& Term() const { return core_->Term(); }
+  bool CaretShown() const { return FCaretShown; }
+
+  // Login prompt state.
+  int32_t FInteractiveLines = 0;
+  bool FLoginPending = false;
+  bool FMaskInput = false;
+  std::string FLineBuffer;
+
+ signals:
+  void rowsChanged(quint32 rows);  // bit r set: screen row r changed
+  void repaintAll();
+  void caretMoved();
+  void caretShownChanged(bool shown);      // shown from the connect event to the disconnect event
+  void cursorHiddenChanged(bool hidden);   // the host hid or showed its cursor
+  void beep(quill::BeepKind kind);
+  void localEchoChanged(bool on);          // changed by the host (Telnet echo, login prompt)
+  void readEvent();                        // bytes arrived: a selection is dropped
+  void connected();                        // OnConnect
+  void disconnected();                     // OnDisconnect
+  void error(quill::TErrorEvent event, int errorCode, const QString& message);  // OnError
+  void alert(const QString& message);      // a failure the user must read (a message box)
+  // An SSH server offers a key not in the known-hosts file; answer with AcceptHostKey
+  // or RejectHostKey.
+  void hostKeyQuestion(const QString& host, quint16 port, const QString& fingerprint);
+
+ private:
+  // SessionHost
+  void SendBytes(const uint8_t* data, int count) override;
+  void Beep(BeepKind kind) override { emit beep(kind); }
+  void LocalEchoChanged(bool on) override { emit localEchoChanged(on); }
+  void Repaint(const ScreenDamage& damage) override;
+  void ReceiveFailed(std::u16string_view message) override;
+  void LogFailed(std::string_view message) override;
+
+  // Socket events.
+  void HandleConnectEvent();
+  void HandleDisconnectEvent();
+  void HandleReadEvent();
+  void HandleSocketError();
+  // n new bytes sit in the core's receive room: a login prompt, or host output.
+  void ProcessNewBytes(int n);
+  void ShowReceived(const uint8_t* bytes, int count);
+  // Closes the socket; the disconnect event has been handled when it returns.
+  void CloseSocket();
+  void StopBlinkTimer();
+  void SendToHost(const uint8_t* data, int count, bool userData);
+
+  // SSH.
+  std::unique_ptr<TSSHHandler> MakeSshHandler(const std::string& userName, const std::string& password);
+  void ReceiveSshBytes(int count);
+  void HandleSshResult(int32_t result);
+  void ShowMessage();
+  void AskHostKey();
+
+  // Login prompt.
+  void DisplayInteractive();
+  void SubmitLoginEntry();
+
+  std::unique_ptr<SessionCore> core_;
+  QSslSocket* FClientSocket;
+  std::unique_ptr<TSSHHandler> FSSHHandler;
+  std::unique_ptr<TThreadedTimer> FTimer;
+  TCryptType FCryptType = TCryptType::NoneCrypt;
+  bool FConnected = false;       // from the connect event to the disconnect event
+  bool FCaretShown = false;
+  bool FTlsTransport = false;     // this connection is Telnet over TLS
+  bool FEnterEndedLogin = false;  // the next CR character belongs to a finished login entry
+  bool FHostKeyPending = false;   // hostKeyQuestion awaits its answer
+  int32_t FBlinkPhase = 0;
+  bool FBlinkSeen = false;
+  std::string FInteractiveBuf;   // prompt bytes not shown yet (FInteractiveCount = its size)
+  QString peerAddress_;
+  QString hostName_;
+  uint16_t port_ = 0;
+  std::string knownHostsPath_;
+  QList<QSslCertificate> extraAuthorities_;
+  QStringList tlsProblems_;
+  uint8_t sshInput_[SessionCore::kMaxRead];
+};
+
+}  // namespace quill

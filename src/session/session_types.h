@@ -1,0 +1,13 @@
+#pragma once
+// Types the session shares with the widget and the main window.
+#include <cstdint>
+
+namespace quill {
+
+// The session type: plain Telnet, SSH-2, or Telnet over TLS.
+enum class TCryptType : uint8_t { NoneCrypt = 0, SSH = 1, SSL = 2 };
+
+// The kind of socket operation that failed.
+enum class TErrorEvent : uint8_t { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeLookup };
+
+}  // namespace quill

@@ -1,0 +1,87 @@
+// The SSH branch of the read event and the host-key question.
+#include <QSslSocket>
+
+#include "session/session.h"
+#include "ssh/ssh_handler.h"
+
+namespace quill {
+
+std::unique_ptr<TSSHHandler> TelnetSession::MakeSshHandler(const std::string& userName, const std::string& password) {
+  SSHHostKeyCheck check{KnownHosts(knownHostsPath_.empty() ? KnownHosts::DefaultPath() : knownHostsPath_),
+                        hostName_.toStdString(), port_};
+  auto sink = [this](const uint8_t* bytes, size_t count) {
+    if (FClientSocket->state() == QAbstractSocket::ConnectedState)
+      FClientSocket->write(reinterpret_cast<const char*>(bytes), qint64(count));
+  };
+  return std::make_unique<TSSHHandler>(kIdentification, userName, password, std::move(sink), std::move(check));
+}
+
+void TelnetSession::ReceiveSshBytes(int count) {
+  if (FSSHHandler) HandleSshResult(FSSHHandler->ReceiveData(sshInput_, size_t(count)));
+}
+
+void TelnetSession::HandleSshResult(int32_t result) {
+  // Channel data comes first, also when the connection ends in the same read.
+  const std::span<const uint8_t> output = FSSHHandler->Output();
+  if (!output.empty()) ShowReceived(output.data(), int(output.size()));
+  switch (result) {
+    case kSSHLoginPrompt:
+      WriteLocalEcho(true);
+      emit localEchoChanged(true);
+      FInteractiveLines = FSSHHandler->PromptLines();
+      FLoginPending = true;
+      ShowMessage();
+      break;
+    case kSSHHostKeyConfirm:
+      AskHostKey();
+      break;
+    case kSSHUnsupported:
+    case kSSHHostKeyFailed:
+    case kSSHDisconnected:
+      CloseSocket();
+      ShowMessage();
+      break;
+    default:
+      break;
+  }
+}
+
+void TelnetSession::ShowMessage() {
+  const std::string& message = FSSHHandler->Message();
+  ShowReceived(reinterpret_cast<const uint8_t*>(message.data()), int(message.size()));
+}
+
+void TelnetSession::AskHostKey() {
+  const SSHHostKeyQuestion& key = FSSHHandler->PendingHostKey();
+  if (key.status == HostKeyStatus::Changed) {
+    // Someone may be posing as the host: never go on, whatever the user has set.
+    const QString warning =
+        QStringLiteral("WARNING: the host key of %1:%2 has changed: the known key is %3, the server offers %4. "
+                       "Someone may be posing as the host; the connection was closed.")
+            .arg(QString::fromStdString(key.host))
+            .arg(key.port)
+            .arg(QString::fromStdString(key.knownFingerprint), QString::fromStdString(key.fingerprint));
+    emit error(TErrorEvent::eeConnect, 0, warning);
+    HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
+    return;
+  }
+  FHostKeyPending = true;
+  emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.fingerprint));
+}
+
+void TelnetSession::AcceptHostKey(bool save) {
+  if (!FHostKeyPending || !FConnected) return;
+  FHostKeyPending = false;
+  const int32_t result = FSSHHandler->ContinueHostKey(save ? HostKeyDecision::AcceptAndSave : HostKeyDecision::AcceptOnce);
+  if (!FSSHHandler->HostKeySaveError().empty()) emit alert(QString::fromStdString(FSSHHandler->HostKeySaveError()));
+  HandleSshResult(result);
+  FSSHHandler->CheckWindow();
+}
+
+void TelnetSession::RejectHostKey() {
+  if (!FHostKeyPending || !FConnected) return;
+  FHostKeyPending = false;
+  HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
+}
+
+}  // namespace quill
