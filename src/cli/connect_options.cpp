@@ -33,13 +33,6 @@ std::u16string Utf16FromUtf8(std::string_view text) {
   return {reinterpret_cast<const char16_t*>(decoded.utf16()), size_t(decoded.size())};
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::u16string DecodeSendText(std::string_view text) {
@@ -57,10 +50,12 @@ std::u16string DecodeSendText(std::string_view text) {
       case 't': out += u'\t'; break;
       case '\\': out += u'\\'; break;
       case 'x': {
-        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (high < 0 || low < 0) throw ArgumentError("\\x takes two hexadecimal digits in " + Quoted(text));
-        out += char16_t(high * 16 + low);
+        const std::string_view digits = text.substr(i + 1, 2);
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+        if (digits.size() != 2 || error != std::errc() || end != digits.data() + 2)
+          throw ArgumentError("\\x takes two hexadecimal digits in " + Quoted(text));
+        out += char16_t(value);
         i += 2;
         break;
       }
