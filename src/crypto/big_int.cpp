@@ -85,8 +85,16 @@ void TBigInt::CheckNumber() const {
   if (FUsed <= 0) throw TBigIntError("No Number");
 }
 
-void TBigInt::Reserve(int digits) {
-  if (digits > Capacity()) FDigits.resize(static_cast<std::size_t>(digits), 0);
+void TBigInt::ClearFor(int digits) {
+  // A moved-from value gets a fresh buffer of the default size.
+  int capacity = std::max(digits, FDigits.empty() ? kDefaultCapacity : Capacity());
+  if (capacity != Capacity()) {
+    FDigits.assign(static_cast<std::size_t>(capacity), 0);
+    FSign = true;
+    FUsed = 0;
+  } else {
+    Clear();
+  }
 }
 
 void TBigInt::Clear() {
@@ -96,10 +104,8 @@ void TBigInt::Clear() {
 }
 
 void TBigInt::LoadBytes(const std::uint8_t* bytes, int n) {
-  if (FDigits.empty()) FDigits.resize(kDefaultCapacity, 0);
-  Clear();
   n = std::max(n, 0);
-  Reserve(n);
+  ClearFor(n);
   if (n > 0) std::memcpy(FDigits.data(), bytes, static_cast<std::size_t>(n));
   FUsed = n;
 }
@@ -127,10 +133,8 @@ void TBigInt::Copy(const TBigInt& source) {
 }
 
 void TBigInt::RandomFill(int n) {
-  if (FDigits.empty()) FDigits.resize(kDefaultCapacity, 0);
-  Clear();
   n = std::max(n, 0);
-  Reserve(n);
+  ClearFor(n);
   TRandomGenerator generator;
   generator.RandomBytes(FDigits.data(), static_cast<std::size_t>(n));
   FUsed = n;

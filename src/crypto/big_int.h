@@ -71,7 +71,8 @@ class TBigInt {
 
  private:
   void CheckNumber() const;
-  void Reserve(int digits);
+  // Clear, with room for at least digits digits.
+  void ClearFor(int digits);
   // Arithmetic runs on 64-bit limbs, least significant first.
   static std::vector<std::uint64_t> ToLimbs(const TBigInt& value);
   static TBigInt FromLimbs(const std::vector<std::uint64_t>& limbs, bool sign);

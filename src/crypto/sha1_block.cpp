@@ -40,8 +40,11 @@ void SHA1ProcessBlocksPortable(std::uint32_t state[5], const std::uint8_t* block
   }
 }
 
+#if !defined(__x86_64__)
+// Elsewhere the portable form is the only one (x86-64: sha1_block_x86.cpp).
 void SHA1ProcessBlocks(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count) {
   SHA1ProcessBlocksPortable(state, blocks, count);
 }
+#endif
 
 }  // namespace quill
