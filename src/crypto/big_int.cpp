@@ -1,6 +1,7 @@
 #include "crypto/big_int.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "crypto/limb_arith.h"
@@ -30,15 +31,16 @@ Limbs TBigInt::ToLimbs(const TBigInt& value) {
 // A trimmed value; zero has one zero digit and is never negative.
 TBigInt TBigInt::FromLimbs(const Limbs& limbs, bool sign) {
   int used = 1;
-  for (std::size_t i = 0; i < limbs.size() * 8; ++i) {
-    if ((limbs[i / 8] >> (8 * (i % 8))) & 0xff) used = static_cast<int>(i) + 1;
+  if (!limbs.empty()) {
+    int topBytes = (64 - std::countl_zero(limbs.back()) + 7) / 8;
+    used = static_cast<int>(limbs.size() - 1) * 8 + topBytes;
   }
   TBigInt value(used);
   for (int i = 0; i < used && !limbs.empty(); ++i) {
     value.FDigits[i] = static_cast<std::uint8_t>(limbs[static_cast<std::size_t>(i) / 8] >> (8 * (i % 8)));
   }
   value.FUsed = used;
-  value.FSign = sign || value.IsZero();
+  value.FSign = sign || limbs.empty();
   return value;
 }
 
