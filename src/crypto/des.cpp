@@ -3,6 +3,7 @@
 #include <array>
 
 #include "crypto/byte_order.h"
+#include "crypto/bytes.h"
 #include "crypto/des_tables.h"
 
 namespace quill {
@@ -77,13 +78,14 @@ void DESInit(DESContext& context, const std::uint8_t key[kDESKeySize], bool encr
 // Sixteen rounds on halves already through the initial permutation (and kept
 // rotated left by one bit).
 inline void DESRounds(const std::uint32_t* keys, std::uint32_t& left, std::uint32_t& right) {
+  // One mask per word leaves a 6-bit table index in each byte.
   auto f = [](std::uint32_t half, const std::uint32_t* k) {
-    std::uint32_t w = Rotr(half, 4) ^ k[0];
-    std::uint32_t out = kSP[6][w & 0x3f] | kSP[4][(w >> 8) & 0x3f] | kSP[2][(w >> 16) & 0x3f] |
-                        kSP[0][(w >> 24) & 0x3f];
-    w = half ^ k[1];
-    return out | kSP[7][w & 0x3f] | kSP[5][(w >> 8) & 0x3f] | kSP[3][(w >> 16) & 0x3f] |
-           kSP[1][(w >> 24) & 0x3f];
+    std::uint32_t w = (Rotr(half, 4) ^ k[0]) & 0x3f3f3f3fu;
+    std::uint32_t out = kSP[6][w & 0xff] | kSP[4][(w >> 8) & 0xff] | kSP[2][(w >> 16) & 0xff] |
+                        kSP[0][w >> 24];
+    w = (half ^ k[1]) & 0x3f3f3f3fu;
+    return out | kSP[7][w & 0xff] | kSP[5][(w >> 8) & 0xff] | kSP[3][(w >> 16) & 0xff] |
+           kSP[1][w >> 24];
   };
   for (int round = 0; round < 16; round += 2, keys += 4) {
     left ^= f(right, keys);
@@ -167,11 +169,11 @@ void TripleDESInit(TripleDESContext& context, const std::uint8_t key1[kDESKeySiz
 void TripleDESCBCBlock(const TripleDESContext& context, const std::uint8_t chain[kDESBlockSize],
                        std::uint8_t block[kDESBlockSize]) {
   if (context.stages[0].encrypting) {
-    for (std::size_t i = 0; i < kDESBlockSize; ++i) block[i] ^= chain[i];
+    XorBytes(block, chain, kDESBlockSize);
     TripleDESBlock(context, block);
   } else {
     TripleDESBlock(context, block);
-    for (std::size_t i = 0; i < kDESBlockSize; ++i) block[i] ^= chain[i];
+    XorBytes(block, chain, kDESBlockSize);
   }
 }
 
