@@ -33,6 +33,14 @@ inline void StoreLittleEndian32(std::uint8_t* out, std::uint32_t v) {
   out[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
+// Adds count bytes to a message length in bits kept as two 32-bit halves.
+inline void AddBitLength(std::uint32_t& high, std::uint32_t& low, std::size_t count) {
+  std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
+  bits += static_cast<std::uint64_t>(count) << 3;
+  high = static_cast<std::uint32_t>(bits >> 32);
+  low = static_cast<std::uint32_t>(bits);
+}
+
 // Feeds data to a 64-byte block hash: fills the partial block in buffer,
 // hands whole blocks to process(blocks, count) straight from data, and keeps
 // the rest. Returns the new number of buffered bytes. A processed buffer is

@@ -93,47 +93,35 @@ inline void DESRounds(const std::uint32_t* keys, std::uint32_t& left, std::uint3
   }
 }
 
+// Exchanges the bits of a selected by mask << shift with the bits of b
+// selected by mask.
+inline void SwapBits(std::uint32_t& a, std::uint32_t& b, int shift, std::uint32_t mask) {
+  std::uint32_t t = ((a >> shift) ^ b) & mask;
+  b ^= t;
+  a ^= t << shift;
+}
+
 // The initial permutation by bit swaps; leaves both halves rotated left by one.
 inline void InitialPermutation(std::uint32_t& left, std::uint32_t& right) {
-  std::uint32_t work = ((left >> 4) ^ right) & 0x0f0f0f0fu;
-  right ^= work;
-  left ^= work << 4;
-  work = ((left >> 16) ^ right) & 0x0000ffffu;
-  right ^= work;
-  left ^= work << 16;
-  work = ((right >> 2) ^ left) & 0x33333333u;
-  left ^= work;
-  right ^= work << 2;
-  work = ((right >> 8) ^ left) & 0x00ff00ffu;
-  left ^= work;
-  right ^= work << 8;
+  SwapBits(left, right, 4, 0x0f0f0f0fu);
+  SwapBits(left, right, 16, 0x0000ffffu);
+  SwapBits(right, left, 2, 0x33333333u);
+  SwapBits(right, left, 8, 0x00ff00ffu);
   right = Rotl(right, 1);
-  work = (left ^ right) & 0xaaaaaaaau;
-  left ^= work;
-  right ^= work;
+  SwapBits(left, right, 0, 0xaaaaaaaau);
   left = Rotl(left, 1);
 }
 
 // The final permutation, undoing InitialPermutation; the halves come in as the
-// rounds leave them and go out in block order.
+// rounds leave them and go out in block order (right first).
 inline void FinalPermutation(std::uint32_t& left, std::uint32_t& right) {
   right = Rotr(right, 1);
-  std::uint32_t work = (left ^ right) & 0xaaaaaaaau;
-  left ^= work;
-  right ^= work;
+  SwapBits(left, right, 0, 0xaaaaaaaau);
   left = Rotr(left, 1);
-  work = ((left >> 8) ^ right) & 0x00ff00ffu;
-  right ^= work;
-  left ^= work << 8;
-  work = ((left >> 2) ^ right) & 0x33333333u;
-  right ^= work;
-  left ^= work << 2;
-  work = ((right >> 16) ^ left) & 0x0000ffffu;
-  left ^= work;
-  right ^= work << 16;
-  work = ((right >> 4) ^ left) & 0x0f0f0f0fu;
-  left ^= work;
-  right ^= work << 4;
+  SwapBits(left, right, 8, 0x00ff00ffu);
+  SwapBits(left, right, 2, 0x33333333u);
+  SwapBits(right, left, 16, 0x0000ffffu);
+  SwapBits(right, left, 4, 0x0f0f0f0fu);
 }
 
 // The three DES steps. The final permutation of one step and the initial

@@ -119,10 +119,7 @@ void MD5Init(MD5Context& context) {
 void MD5Update(MD5Context& context, const std::uint8_t* data, std::size_t count) {
   if (count == 0) return;
   std::size_t buffered = BufferedBytes(context);
-  std::uint64_t bits = (static_cast<std::uint64_t>(context.bitCount[1]) << 32) | context.bitCount[0];
-  bits += static_cast<std::uint64_t>(count) << 3;
-  context.bitCount[0] = static_cast<std::uint32_t>(bits);
-  context.bitCount[1] = static_cast<std::uint32_t>(bits >> 32);
+  byte_order::AddBitLength(context.bitCount[1], context.bitCount[0], count);
 
   byte_order::FeedBlocks(context.buffer, buffered, data, count,
                          [&context](const std::uint8_t* blocks, std::size_t n) {

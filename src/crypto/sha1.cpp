@@ -9,17 +9,6 @@ namespace quill {
 
 using byte_order::StoreBigEndian32;
 
-namespace {
-
-void AddLength(SHA1Context& context, std::size_t count) {
-  std::uint64_t bits = (static_cast<std::uint64_t>(context.lengthHigh) << 32) | context.lengthLow;
-  bits += static_cast<std::uint64_t>(count) << 3;
-  context.lengthHigh = static_cast<std::uint32_t>(bits >> 32);
-  context.lengthLow = static_cast<std::uint32_t>(bits);
-}
-
-}  // namespace
-
 void SHA1Init(SHA1Context& context) {
   std::memset(&context, 0, sizeof context);
   context.state[0] = 0x67452301u;
@@ -31,7 +20,7 @@ void SHA1Init(SHA1Context& context) {
 
 void SHA1Update(SHA1Context& context, const std::uint8_t* data, std::size_t count) {
   if (count == 0) return;
-  AddLength(context, count);
+  byte_order::AddBitLength(context.lengthHigh, context.lengthLow, count);
   context.bufferCount = static_cast<std::uint32_t>(byte_order::FeedBlocks(
       context.buffer, context.bufferCount, data, count,
       [&context](const std::uint8_t* blocks, std::size_t n) {
