@@ -15,7 +15,7 @@ constexpr char kIac = char(255);
 
 std::string EncodeForHost(std::u16string_view text, TLangType lang, bool chineseTrans) {
   if (lang == TLangType::UTF8) {
-    // QString replaces a lone surrogate with U+FFFD.
+    // QString replaces a lone surrogate with '?'.
     const QByteArray utf8 = QString::fromUtf16(text.data(), qsizetype(text.size())).toUtf8();
     return {utf8.constData(), size_t(utf8.size())};
   }

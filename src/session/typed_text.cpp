@@ -40,11 +40,11 @@ void TelnetSession::CharMessage(char32_t ch) {
   if (LocalEcho()) {
     if (FLoginPending && ch == kCR) return;
     EchoTypedText(Utf16Of(ch));
-  } else if (ch < 0x80) {
-    const char byte = char(ch);
+  } else if (ch <= 0xFF) {
+    const char byte = char(ch);  // as its Latin-1 byte, whatever the character set
     SendText(std::string_view(&byte, 1));
   } else {
-    SendText(Utf16Of(ch));  // in the session's character set, Latin-1 letters included
+    SendText(Utf16Of(ch));  // in the session's character set
   }
 }
 
