@@ -9,12 +9,6 @@ Bytes Data(std::string_view text, uint32_t channel = 0) {
   return Wire().Byte(94).U32(channel).Str(text);
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 void Type(TSSHHandler& handler, std::string_view text) {
   handler.SendChannelData(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

@@ -58,6 +58,12 @@ const DsaTestKey kHostKeyB = {
 
 Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 Bignum HexBignum(const char* hex) {
   BIGNUM* value = nullptr;
   BN_hex2bn(&value, hex);

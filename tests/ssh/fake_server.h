@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@ namespace quill::test {
 using Bytes = std::vector<uint8_t>;
 
 Bytes ToBytes(std::string_view text);
+Bytes Concat(std::initializer_list<Bytes> parts);
 
 // Builds SSH wire fields.
 class Wire {

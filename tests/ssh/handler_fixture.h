@@ -49,20 +49,14 @@ class HandlerTest : public ::testing::Test {
   // Identification and KEXINIT in one read; the client's KEXINIT and
   // KEXDH_INIT then wait at the server.
   int32_t OpenKex() {
-    Bytes bytes = server.IdentificationLine();
-    const Bytes kexInit = server.Packet(server.KexInit());
-    bytes.insert(bytes.end(), kexInit.begin(), kexInit.end());
-    return Deliver(bytes);
+    return Deliver(Concat({server.IdentificationLine(), server.Packet(server.KexInit())}));
   }
 
   // Answers the client's KEXINIT and KEXDH_INIT with KEXDH_REPLY and NEWKEYS in one read.
   int32_t ReplyKex() {
     EXPECT_EQ(server.TakeMessage()[0], 20);
     const Bytes reply = server.KexDHReply(server.TakeMessage());
-    Bytes bytes = server.Packet(reply);
-    const Bytes newKeys = server.Packet({21});
-    bytes.insert(bytes.end(), newKeys.begin(), newKeys.end());
-    return Deliver(bytes);
+    return Deliver(Concat({server.Packet(reply), server.Packet({21})}));
   }
 
   // With the key on file: through the key exchange to the SERVICE_ACCEPT.

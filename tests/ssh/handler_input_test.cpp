@@ -5,12 +5,6 @@
 namespace quill::test {
 namespace {
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 TEST_F(HandlerTest, ClientSpeaksOnlyAfterTheServersIdentification) {
   Make();
   EXPECT_EQ(Deliver(ToBytes("SSH-2.0-Op")), 0);
