@@ -1,13 +1,13 @@
 // Our primitives against OpenSSL's on this machine, in one run: SHA-1, MD5,
 // 3DES-CBC both ways and HMAC-SHA1 on 16 KB, and the Diffie-Hellman step
-// (1024-bit modulus, 512-bit exponent). Prints one row per case with the
-// speed ratio (ours / OpenSSL) and the goal it is held to.
+// (1024-bit modulus, 512-bit exponent), timed in thread CPU time. Prints one
+// row per case with the speed ratio (ours / OpenSSL) and the goal it is held to.
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <vector>
@@ -20,7 +20,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Thread CPU time, so that other processes on a busy machine do not count.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kPacketSize = 16 * 1024;
@@ -29,17 +34,17 @@ constexpr std::size_t kPacketSize = 16 * 1024;
 int BatchFor(const std::function<void()>& work) {
   int batch = 1;
   for (;;) {
-    auto start = Clock::now();
+    double start = CpuSeconds();
     for (int i = 0; i < batch; ++i) work();
-    if (std::chrono::duration<double>(Clock::now() - start).count() > 0.02) return batch;
+    if (CpuSeconds() - start > 0.02) return batch;
     batch *= 2;
   }
 }
 
 double SecondsPerCall(const std::function<void()>& work, int batch) {
-  auto start = Clock::now();
+  double start = CpuSeconds();
   for (int i = 0; i < batch; ++i) work();
-  return std::chrono::duration<double>(Clock::now() - start).count() / batch;
+  return (CpuSeconds() - start) / batch;
 }
 
 // Best time per call of each side, timing them in alternation so that a
