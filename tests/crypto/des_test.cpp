@@ -2,6 +2,8 @@
 #include <openssl/des.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include "crypto/des.h"
 #include "test_support.h"
 

@@ -2,6 +2,7 @@
 #include <openssl/md5.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <string>
 
 #include "crypto/md5.h"
