@@ -10,6 +10,10 @@ namespace {
 
 constexpr size_t kDecryptedSize = 4 + TSSHPacketLayer::kMaxPacketLength + 4;
 
+// The largest payload pads with 4 bytes (131044 is 4 mod 8).
+static_assert(4 + TSSHPacketLayer::kMaxOutgoingData + 6 + 4 + TSSHPacketLayer::kMacSize ==
+              TSSHPacketLayer::kAssemblySize);
+
 bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count) {
   uint8_t difference = 0;
   for (size_t i = 0; i < count; ++i) difference |= a[i] ^ b[i];

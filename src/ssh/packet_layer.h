@@ -33,9 +33,10 @@ class TSSHPacketLayer {
   static constexpr uint32_t kMaxPacketLength = 131072;
   static constexpr size_t kBlockSize = 8;
   static constexpr size_t kMacSize = 20;
-  // Sequence prefix, framed packet and MAC of the largest outgoing payload.
-  static constexpr size_t kAssemblySize = 131071;
   static constexpr size_t kMaxOutgoingData = 131038;
+  // Sequence prefix, framed packet and MAC of the largest outgoing payload:
+  // 4 + (131038 + 6 + 4 padding) + 20.
+  static constexpr size_t kAssemblySize = 131072;
 
   // Throws TRandomSourceError when the system's random source cannot be read.
   explicit TSSHPacketLayer(SSHByteSink sink);
