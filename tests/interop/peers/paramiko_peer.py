@@ -3,11 +3,13 @@
 
 Offers only diffie-hellman-group1-sha1, ssh-dss, 3des-cbc and hmac-sha1, and
 password authentication for one user. A session channel with a shell gets a
-banner line, then every typed byte is echoed (CR becomes CR LF). Typed lines act:
-  bye        exit-status 0, CHANNEL_EOF, CHANNEL_CLOSE
+banner line, then every typed byte is echoed (CR becomes CR LF). Password
+attempts are logged. Typed lines act:
+  bye        "closing channel", exit-status 0, CHANNEL_EOF, CHANNEL_CLOSE
   quit       DISCONNECT, code 11 (by application), "Server says goodbye"
   seq N      "BEGIN-MARK", the numbers 1..N one per line, "END-MARK" (CR LF endings)
   rekey      the server starts a new key exchange, then answers "rekeyed"
+  pty        "pty term=T cols=C rows=R" from the client's pty request
 The process ends by itself after --lifetime seconds.
 """
 import argparse
@@ -27,6 +29,7 @@ LEGACY_ALGORITHMS = {
 }
 BANNER = b"paramiko echo peer ready\r\n"
 DISCONNECT_BY_APPLICATION = 11
+CHANNEL_TIMEOUT_SECONDS = 30.0
 
 
 def parse_args():
@@ -43,12 +46,14 @@ class PasswordServer(paramiko.ServerInterface):
     def __init__(self, user, password):
         self.user, self.password = user, password
         self.shell_requested = threading.Event()
+        self.pty = "none"
 
     def get_allowed_auths(self, username):
         return "password"
 
     def check_auth_password(self, username, password):
         ok = (username, password) == (self.user, self.password)
+        print("password %s for %s" % ("accepted" if ok else "rejected", username), flush=True)
         return paramiko.AUTH_SUCCESSFUL if ok else paramiko.AUTH_FAILED
 
     def check_channel_request(self, kind, chanid):
@@ -57,6 +62,8 @@ class PasswordServer(paramiko.ServerInterface):
         return paramiko.OPEN_FAILED_ADMINISTRATIVELY_PROHIBITED
 
     def check_channel_pty_request(self, channel, term, width, height, pixelwidth, pixelheight, modes):
+        term = term.decode("ascii", "replace") if isinstance(term, bytes) else term
+        self.pty = "term=%s cols=%d rows=%d" % (term, width, height)
         return True
 
     def check_channel_shell_request(self, channel):
@@ -84,10 +91,11 @@ def send_sequence(channel, count):
     channel.sendall(b"".join(batch) + b"END-MARK\r\n")
 
 
-def run_command(transport, channel, line):
+def run_command(server, transport, channel, line):
     """Acts on one typed line; returns False when the session is over."""
     words = line.split()
     if line == "bye":
+        channel.sendall(b"closing channel\r\n")
         channel.send_exit_status(0)
         channel.shutdown_write()
         channel.close()
@@ -101,12 +109,15 @@ def run_command(transport, channel, line):
     elif line == "rekey":
         transport.renegotiate_keys()
         channel.sendall(b"rekeyed\r\n")
+    elif line == "pty":
+        channel.sendall(("pty %s\r\n" % server.pty).encode())
     return True
 
 
-def echo_session(transport, channel, deadline):
+def echo_session(server, transport, channel, deadline):
     channel.sendall(BANNER)
-    channel.settimeout(1.0)
+    # The timeout bounds sends too: a slow client may keep the window shut a while.
+    channel.settimeout(CHANNEL_TIMEOUT_SECONDS)
     line = b""
     while time.time() < deadline and not channel.closed:
         try:
@@ -118,7 +129,7 @@ def echo_session(transport, channel, deadline):
         for byte in data:
             if byte in b"\r\n":
                 channel.sendall(b"\r\n")
-                if not run_command(transport, channel, line.decode("utf-8", "replace")):
+                if not run_command(server, transport, channel, line.decode("utf-8", "replace")):
                     return
                 line = b""
             else:
@@ -137,7 +148,7 @@ def serve_connection(sock, host_key, args, deadline):
         transport.start_server(server=server)
         channel = transport.accept(30)
         if channel is not None and server.shell_requested.wait(30):
-            echo_session(transport, channel, deadline)
+            echo_session(server, transport, channel, deadline)
     except Exception as error:  # a client that hangs up early ends only its own session
         print("session ended:", repr(error), flush=True)
     finally:

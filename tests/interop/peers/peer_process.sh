@@ -12,6 +12,13 @@ stop_tree() {
   return 0
 }
 
+# alive PID: the process runs (an exited one may linger unreaped as a zombie).
+alive() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
 # stop_peer PIDFILE: stops the tree rooted at the process id kept in PIDFILE,
 # forcing it after 5 s.
 stop_peer() {
@@ -19,8 +26,8 @@ stop_peer() {
   [ -f "$file" ] || return 0
   pid=$(cat "$file")
   stop_tree "$pid"
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+  for _ in $(seq 100); do alive "$pid" || break; sleep 0.05; done
+  alive "$pid" && kill -KILL "$pid" 2>/dev/null
   rm -f "$file"
   echo "stopped $pid" >&2
 }
@@ -35,10 +42,10 @@ start_peer() {
   "$@" </dev/null >"$log" 2>&1 &
   pid=$!
   echo "$pid" > "$pidfile"
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     if grep -q "$pattern" "$log" 2>/dev/null; then echo "$pid"; return 0; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    alive "$pid" || break
+    sleep 0.05
   done
   cat "$log" >&2
   stop_peer "$pidfile"

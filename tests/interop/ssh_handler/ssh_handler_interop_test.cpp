@@ -1,0 +1,411 @@
+// TSSHHandler against real servers on loopback: OpenSSH's sshd with the legacy
+// algorithms and a paramiko server, each started for one test on a free port.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "peer_server.h"
+#include "ssh_socket_driver.h"
+
+namespace quill {
+namespace {
+
+constexpr char kUser[] = "quilltest";
+constexpr char kPassword[] = "quill-pass-123";
+
+// What differs between the two servers; every other step is the same.
+struct ServerKind {
+  const char* name;
+  const char* script;
+  std::vector<std::string> modeArguments;
+  bool needsRoot;                   // sshd checks passwords in /etc/shadow
+  const char* readyText;            // first output of a fresh shell
+  const char* probe;                // a typed line ...
+  const char* probeAnswer;          // ... and what proves the shell took it
+  const char* ptyProbe;             // a typed line that reports the pty ...
+  const char* ptyAnswer;            // ... as vt100, 80 columns, 24 rows
+  const char* sequenceCommand;      // %d: print BEGIN-MARK, 1..%d, END-MARK
+  const char* closeCommand;         // the shell ends: the server closes the channel
+  const char* closeLastWords;       // output sent just before the CHANNEL_CLOSE
+  std::vector<std::string> rekeyEnvironment;
+  const char* rekeyCommand;         // makes the server start a new key exchange
+  const char* rekeyDone;
+  const char* hostKeyFile;          // public half of the host key, in the server folder
+  const char* logFile;
+  const char* passwordAcceptedLog;  // a log line for each accepted password
+};
+
+const ServerKind kSshd{
+    "sshd",
+    "sshd_peer.sh",
+    {"legacy"},
+    true,
+    "$ ",
+    "echo quill-$((6*7))\r",
+    "quill-42",
+    "echo term=$TERM size=$(stty size)\r",
+    "term=vt100 size=24 80",
+    "echo BEGIN''-MARK; seq %d; echo END''-MARK\r",
+    "echo last''-words; exit\r",
+    "last-words",
+    {"SSHD_EXTRA=RekeyLimit 1M"},
+    "echo BEGIN''-MARK; seq 300000; echo END''-MARK\r",
+    "END-MARK",
+    "ssh_host_dsa_key.pub",
+    "sshd.log",
+    "Accepted password for quilltest",
+};
+
+const ServerKind kParamiko{
+    "paramiko",
+    "paramiko_peer.sh",
+    {},
+    false,
+    "paramiko echo peer ready",
+    "hello quill\r",
+    "hello quill\r\n",
+    "pty\r",
+    "pty term=vt100 cols=80 rows=24",
+    "seq %d\r",
+    "bye\r",
+    "closing channel",
+    {},
+    "rekey\r",
+    "rekeyed",
+    "host_dsa_key.pub",
+    "peer.log",
+    "password accepted for quilltest",
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+size_t CountOccurrences(const std::string& text, const std::string& needle) {
+  size_t count = 0;
+  for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The fingerprint OpenSSH prints for a public key file.
+std::string SshKeygenFingerprint(const std::string& pubPath) {
+  std::string listing;
+  FILE* pipe = popen(("ssh-keygen -E sha256 -lf " + pubPath).c_str(), "r");
+  if (pipe == nullptr) return listing;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) listing += buffer;
+  pclose(pipe);
+  std::istringstream fields(listing);
+  std::string bits, fingerprint;
+  fields >> bits >> fingerprint;
+  return fingerprint;
+}
+
+std::string NumberLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += std::to_string(i) + "\r\n";
+  return text;
+}
+
+// The text between "BEGIN-MARK" CR LF and "END-MARK", or nothing.
+std::string BetweenMarks(const std::string& output) {
+  const size_t begin = output.find("BEGIN-MARK\r\n");
+  if (begin == std::string::npos) return {};
+  const size_t start = begin + 12;
+  const size_t end = output.find("END-MARK", start);
+  return end == std::string::npos ? std::string() : output.substr(start, end - start);
+}
+
+// Compares long texts without printing megabytes on failure.
+::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure()
+         << "got " << actual.size() << " bytes, expected " << expected.size()
+         << "; first difference at byte " << at << ": got \""
+         << actual.substr(at, 40) << "\", expected \"" << expected.substr(at, 40) << "\"";
+}
+
+class SshHandlerInterop : public ::testing::TestWithParam<const ServerKind*> {
+ protected:
+  void SetUp() override {
+    if (Kind().needsRoot && geteuid() != 0) {
+      GTEST_SKIP() << Kind().name
+                   << " needs root: it checks passwords in /etc/shadow and the test user "
+                      "must be created";
+    }
+    char pattern[] = "/tmp/quill-ssh-interop-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    if (Kind().needsRoot) {
+      static std::once_flag userMade;
+      std::call_once(userMade, MakeTestUser);
+    }
+  }
+  void TearDown() override {
+    server_.reset();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  const ServerKind& Kind() const { return *GetParam(); }
+
+  void StartServer(const std::vector<std::string>& environment = {}) {
+    server_ = std::make_unique<PeerServer>(Kind().script, Kind().modeArguments, environment);
+  }
+
+  std::unique_ptr<SshSocketDriver> Connect(
+      std::string user, std::string password,
+      HostKeyDecision decision = HostKeyDecision::AcceptOnce) {
+    SshSocketDriver::Options options;
+    options.port = server_->Port();
+    options.user = std::move(user);
+    options.password = std::move(password);
+    options.knownHostsPath = folder_ + "/known_hosts";
+    options.hostKeyDecision = decision;
+    return std::make_unique<SshSocketDriver>(options);
+  }
+
+  // The shell is up and answers a typed line.
+  void ExpectWorkingShell(SshSocketDriver& ssh) {
+    ASSERT_TRUE(ssh.WaitForOutput(Kind().readyText))
+        << "no shell; result " << ssh.FinalResult() << " " << ssh.FinalMessage()
+        << "; output: " << ssh.Output();
+    ssh.Type(Kind().probe);
+    EXPECT_TRUE(ssh.WaitForOutput(Kind().probeAnswer)) << ssh.Output();
+  }
+
+  std::string ServerLog() const { return ReadFile(server_->ServerFolder() + "/" + Kind().logFile); }
+
+  std::string folder_;
+  std::unique_ptr<PeerServer> server_;
+};
+
+TEST_P(SshHandlerInterop, LogsInWithUserAndPassword) {
+  StartServer();
+  auto ssh = Connect(kUser, kPassword);
+  ExpectWorkingShell(*ssh);
+  EXPECT_FALSE(ssh->Prompt().has_value());
+  EXPECT_EQ(ssh->FinalResult(), 0);
+}
+
+TEST_P(SshHandlerInterop, AsksForThePasswordWhenOnlyTheUserIsGiven) {
+  StartServer();
+  auto ssh = Connect(kUser, "");
+  ASSERT_TRUE(ssh->WaitForPrompt()) << ssh->FinalMessage();
+  EXPECT_EQ(*ssh->Prompt(), "password:\r\n");
+  ssh->SubmitLogin(std::string(kPassword) + "\r\n");
+  ExpectWorkingShell(*ssh);
+}
+
+TEST_P(SshHandlerInterop, AsksForUserThenPasswordWhenNothingIsGiven) {
+  StartServer();
+  auto ssh = Connect("", "");
+  ASSERT_TRUE(ssh->WaitForPrompt()) << ssh->FinalMessage();
+  EXPECT_EQ(*ssh->Prompt(), "username:\r\n");
+  ssh->SubmitLogin(std::string(kUser) + "\r\n");
+  ASSERT_TRUE(ssh->WaitForPrompt()) << ssh->FinalMessage();
+  EXPECT_EQ(*ssh->Prompt(), "password:\r\n");
+  ssh->SubmitLogin(kPassword);
+  ExpectWorkingShell(*ssh);
+}
+
+TEST_P(SshHandlerInterop, WrongPasswordPromptsAgainAndTheRightOneLogsIn) {
+  StartServer();
+  auto ssh = Connect(kUser, "not-the-password");
+  ASSERT_TRUE(ssh->WaitForPrompt()) << ssh->FinalMessage();
+  EXPECT_EQ(*ssh->Prompt(), "password:\r\n");
+  ssh->SubmitLogin("still-wrong\r\n");
+  ASSERT_TRUE(ssh->WaitForPrompt()) << ssh->FinalMessage();
+  EXPECT_EQ(*ssh->Prompt(), "password:\r\n");
+  ssh->SubmitLogin(std::string(kPassword) + "\r\n");
+  ExpectWorkingShell(*ssh);
+  EXPECT_EQ(CountOccurrences(ServerLog(), Kind().passwordAcceptedLog), 1u);
+}
+
+TEST_P(SshHandlerInterop, ShellRunsOnAVt100PtyOf80By24AndEchoes) {
+  StartServer();
+  auto ssh = Connect(kUser, kPassword);
+  ASSERT_TRUE(ssh->WaitForOutput(Kind().readyText)) << ssh->FinalMessage();
+  ssh->Type(Kind().ptyProbe);
+  EXPECT_TRUE(ssh->WaitForOutput(Kind().ptyAnswer)) << ssh->Output();
+  // The typed line comes back as the server's echo.
+  std::string typed = Kind().ptyProbe;
+  typed.pop_back();  // the CR
+  EXPECT_NE(ssh->Output().find(typed), std::string::npos) << ssh->Output();
+}
+
+// 8 MB through a 1 MB window: without window adjustments the server would stop
+// after the first megabyte; every number must arrive once and in order.
+TEST_P(SshHandlerInterop, ReceivesEightMegabytesIntactAndInOrder) {
+  constexpr int kLines = 1100000;  // about 8.8 MB with CR LF endings
+  StartServer();
+  auto ssh = Connect(kUser, kPassword);
+  ASSERT_TRUE(ssh->WaitForOutput(Kind().readyText)) << ssh->FinalMessage();
+  char command[128];
+  std::snprintf(command, sizeof command, Kind().sequenceCommand, kLines);
+  ssh->Type(command);
+  ASSERT_TRUE(ssh->WaitForOutput("END-MARK", std::chrono::seconds(60)))
+      << "result " << ssh->FinalResult() << " " << ssh->FinalMessage() << " after "
+      << ssh->Output().size() << " bytes";
+  EXPECT_TRUE(SameText(BetweenMarks(ssh->Output()), NumberLines(kLines)));
+  ssh->Type(Kind().probe);
+  EXPECT_TRUE(ssh->WaitForOutput(Kind().probeAnswer));
+}
+
+// The channel closes when the shell ends; what the server sent before the close
+// is still delivered, and the connection then ends.
+TEST_P(SshHandlerInterop, ChannelCloseEndsTheConnectionAfterTheLastOutput) {
+  StartServer();
+  auto ssh = Connect(kUser, kPassword);
+  ASSERT_TRUE(ssh->WaitForOutput(Kind().readyText)) << ssh->FinalMessage();
+  ssh->Type(Kind().closeCommand);
+  ASSERT_TRUE(ssh->WaitForEnd()) << ssh->Output();
+  EXPECT_EQ(ssh->FinalResult(), kSSHDisconnected);
+  EXPECT_NE(ssh->Output().find(Kind().closeLastWords), std::string::npos) << ssh->Output();
+}
+
+// A re-key in mid-session: new keys take over, the session identifier stays the
+// first exchange hash, and the session carries on.
+TEST_P(SshHandlerInterop, ServerReKeyKeepsTheSessionGoing) {
+  StartServer(Kind().rekeyEnvironment);
+  auto ssh = Connect(kUser, kPassword);
+  ASSERT_TRUE(ssh->WaitForOutput(Kind().readyText)) << ssh->FinalMessage();
+  const auto firstHash = ssh->Handler().KeyExchange().ExchangeHash();
+  ASSERT_EQ(firstHash, ssh->Handler().KeyExchange().SessionId());
+  ssh->Type(Kind().rekeyCommand);
+  ASSERT_TRUE(ssh->WaitForOutput(Kind().rekeyDone, std::chrono::seconds(40)))
+      << "result " << ssh->FinalResult() << " " << ssh->FinalMessage();
+  EXPECT_NE(ssh->Handler().KeyExchange().ExchangeHash(), firstHash);
+  EXPECT_EQ(ssh->Handler().KeyExchange().SessionId(), firstHash);
+  if (ssh->Output().find("BEGIN-MARK\r\n") != std::string::npos) {
+    EXPECT_TRUE(SameText(BetweenMarks(ssh->Output()), NumberLines(300000)));
+  }
+  ssh->Type(Kind().probe);
+  EXPECT_TRUE(ssh->WaitForOutput(Kind().probeAnswer)) << ssh->Output();
+}
+
+// First contact asks and saves; the next connection goes on without a question;
+// after the server's key changes the handler asks again, names the key on file,
+// and a refusal ends the connection before any password leaves the client.
+TEST_P(SshHandlerInterop, PinsTheHostKey) {
+  StartServer();
+  const std::string pubKey = server_->ServerFolder() + "/" + Kind().hostKeyFile;
+  const std::string firstFingerprint = SshKeygenFingerprint(pubKey);
+  ASSERT_TRUE(firstFingerprint.starts_with("SHA256:")) << firstFingerprint;
+
+  auto first = Connect(kUser, kPassword, HostKeyDecision::AcceptAndSave);
+  ExpectWorkingShell(*first);
+  ASSERT_EQ(first->HostKeyQuestions().size(), 1u);
+  EXPECT_EQ(first->HostKeyQuestions()[0].status, HostKeyStatus::New);
+  EXPECT_EQ(first->HostKeyQuestions()[0].fingerprint, firstFingerprint);
+  EXPECT_EQ(first->HostKeyQuestions()[0].keyType, "ssh-dss");
+  EXPECT_EQ(first->Handler().HostKeySaveError(), "");
+  first.reset();
+
+  auto second = Connect(kUser, kPassword, HostKeyDecision::Abort);
+  ExpectWorkingShell(*second);
+  EXPECT_TRUE(second->HostKeyQuestions().empty());
+  second.reset();
+
+  server_->ReplaceHostKey();
+  const std::string newFingerprint = SshKeygenFingerprint(pubKey);
+  ASSERT_NE(newFingerprint, firstFingerprint);
+  auto third = Connect(kUser, kPassword, HostKeyDecision::Abort);
+  ASSERT_TRUE(third->WaitForEnd());
+  EXPECT_EQ(third->FinalResult(), kSSHHostKeyFailed) << third->FinalMessage();
+  ASSERT_EQ(third->HostKeyQuestions().size(), 1u);
+  EXPECT_EQ(third->HostKeyQuestions()[0].status, HostKeyStatus::Changed);
+  EXPECT_EQ(third->HostKeyQuestions()[0].fingerprint, newFingerprint);
+  EXPECT_EQ(third->HostKeyQuestions()[0].knownFingerprint, firstFingerprint);
+  EXPECT_TRUE(third->Output().empty());
+  third.reset();
+  // The restarted server's log holds no password attempt from the refused connection.
+  EXPECT_EQ(ServerLog().find("assword"), std::string::npos) << ServerLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SshHandlerInterop, ::testing::Values(&kSshd, &kParamiko),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+// Server-specific endings.
+
+class SshdOnly : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "sshd needs root: it checks passwords in /etc/shadow";
+    static std::once_flag userMade;
+    std::call_once(userMade, MakeTestUser);
+    char pattern[] = "/tmp/quill-ssh-interop-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  SshSocketDriver::Options Options(uint16_t port, std::string password) const {
+    SshSocketDriver::Options options;
+    options.port = port;
+    options.user = kUser;
+    options.password = std::move(password);
+    options.knownHostsPath = folder_ + "/known_hosts";
+    return options;
+  }
+  std::string folder_;
+};
+
+TEST_F(SshdOnly, TooManyWrongPasswordsBringTheServersDisconnect) {
+  PeerServer sshd("sshd_peer.sh", {"legacy"}, {"SSHD_EXTRA=MaxAuthTries 2"});
+  SshSocketDriver ssh(Options(sshd.Port(), "wrong-1"));
+  for (int attempt = 2; attempt <= 6 && ssh.WaitForPrompt(); ++attempt) {
+    ssh.SubmitLogin("wrong-" + std::to_string(attempt));
+  }
+  ASSERT_TRUE(ssh.WaitForEnd());
+  EXPECT_EQ(ssh.FinalResult(), kSSHDisconnected);
+  EXPECT_EQ(ssh.FinalMessage(), "Disconnected from server for: Too many authentication failures");
+}
+
+TEST_F(SshdOnly, ModernOnlyServerFailsWithNoCommonAlgorithm) {
+  PeerServer sshd("sshd_peer.sh", {"modern"});
+  SshSocketDriver ssh(Options(sshd.Port(), kPassword));
+  ASSERT_TRUE(ssh.WaitForEnd());
+  EXPECT_EQ(ssh.FinalResult(), kSSHDisconnected);
+  EXPECT_TRUE(ssh.FinalMessage().starts_with("no common key exchange; server offers: "))
+      << ssh.FinalMessage();
+  EXPECT_NE(ssh.FinalMessage().find("curve25519-sha256"), std::string::npos) << ssh.FinalMessage();
+  EXPECT_FALSE(ssh.Prompt().has_value());
+}
+
+TEST(ParamikoOnly, ServersDisconnectMessageReachesTheCaller) {
+  PeerServer paramiko("paramiko_peer.sh", {});
+  char pattern[] = "/tmp/quill-ssh-interop-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  SshSocketDriver::Options options;
+  options.port = paramiko.Port();
+  options.user = kUser;
+  options.password = kPassword;
+  options.knownHostsPath = std::string(pattern) + "/known_hosts";
+  SshSocketDriver ssh(options);
+  ASSERT_TRUE(ssh.WaitForOutput(kParamiko.readyText)) << ssh.FinalMessage();
+  ssh.Type("quit\r");
+  ASSERT_TRUE(ssh.WaitForEnd());
+  std::filesystem::remove_all(pattern);
+  EXPECT_EQ(ssh.FinalResult(), kSSHDisconnected);
+  EXPECT_EQ(ssh.FinalMessage(), "Disconnected from server for: Server says goodbye");
+  EXPECT_NE(ssh.Output().find("quit"), std::string::npos) << ssh.Output();
+}
+
+}  // namespace
+}  // namespace quill
