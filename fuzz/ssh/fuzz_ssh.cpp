@@ -41,10 +41,10 @@ void Feed(TSSHHandler& handler, std::span<const uint8_t> bytes, size_t readSize)
     if (result == quill::kSSHHostKeyConfirm) result = handler.ContinueHostKey(quill::HostKeyDecision::AcceptOnce);
     if (result == quill::kSSHLoginPrompt) handler.SubmitLogin(reinterpret_cast<const uint8_t*>("guest\r\n"), 7);
     handler.CheckWindow();
-    const uint8_t typed = 'x';
-    handler.SendChannelData(&typed, 1);
     if (result >= 0 && handler.Output().size() != static_cast<size_t>(result)) __builtin_trap();
   }
+  const uint8_t typed = 'x';
+  handler.SendChannelData(&typed, 1);
 }
 
 void FuzzEncrypted(std::span<const uint8_t> input, size_t readSize) {

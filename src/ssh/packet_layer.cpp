@@ -24,8 +24,8 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count) {
 
 TSSHPacketLayer::TSSHPacketLayer(SSHByteSink sink)
     : sink_(std::move(sink)),
-      assembly_(new uint8_t[kAssemblySize]()),
-      decrypted_(new uint8_t[kDecryptedSize]()) {}
+      assembly_(new uint8_t[kAssemblySize]),
+      decrypted_(new uint8_t[kDecryptedSize]) {}
 
 void TSSHPacketLayer::SendRaw(const uint8_t* bytes, size_t count) {
   if (sink_) sink_(bytes, count);

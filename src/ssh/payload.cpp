@@ -4,7 +4,7 @@
 
 namespace quill {
 
-TSSHPayload::TSSHPayload() : data_(new uint8_t[kCapacity]()) {}
+TSSHPayload::TSSHPayload() : data_(new uint8_t[kCapacity]) {}
 
 void TSSHPayload::StartMessage(uint8_t number) {
   messageType_ = number;
