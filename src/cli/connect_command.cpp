@@ -55,6 +55,11 @@ QList<QSslCertificate> ReadAuthorities(const std::string& path) {
 }
 
 int RunConnect(std::span<char* const> args) {
+  // Qt's TLS backend, which reads certificates, wants the application object first.
+  int argc = 1;
+  char name[] = "quillmere-cli";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
   ConnectOptions options;
   std::string password;
   QList<QSslCertificate> authorities;
@@ -72,10 +77,6 @@ int RunConnect(std::span<char* const> args) {
     return kBadArguments;
   }
 
-  int argc = 1;
-  char name[] = "quillmere-cli";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
   TelnetSession session;
   session.WriteCryptType(options.protocol);
   session.WriteLangType(options.lang);

@@ -25,7 +25,8 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectScript::StepTimedOut);
   connect(&session_, &TelnetSession::connected, this, [this] { QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection); });
   // The screen is checked as soon as it changes, before a close in the same read could
-  // blank it; the next steps run once the read event is over.
+  // blank it (and again after the close, which may show why); the next steps run once
+  // the read event is over.
   connect(&session_, &TelnetSession::rowsChanged, this, &ConnectScript::CheckExpect);
   connect(&session_, &TelnetSession::repaintAll, this, &ConnectScript::CheckExpect);
   connect(&session_, &TelnetSession::disconnected, this, [this] {
@@ -77,11 +78,16 @@ void ConnectScript::RunSteps() {
 }
 
 void ConnectScript::CheckExpect() {
-  if (finished_ || expectMet_ || step_ >= options_.steps.size() || !session_.Connected()) return;
+  if (finished_ || expectMet_ || step_ >= options_.steps.size()) return;
   const ConnectStep& step = options_.steps[step_];
-  if (step.kind != ConnectStep::Expect || !ScreenShowsNew(Utf16ToUtf8(step.text))) return;
+  if (step.kind != ConnectStep::Expect) return;
+  const int row = RowShowingNew(Utf16ToUtf8(step.text));
+  if (row < 0) return;
   expectMet_ = true;
+  // Like expect(1), a match takes the output up to it: rows below stay new.
   before_ = Snapshot();
+  for (size_t below = size_t(row) + 1; below < before_.ringLines.size(); ++below)
+    before_.rows.erase(before_.ringLines[below]);
   QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
 }
 
@@ -147,28 +153,31 @@ size_t Occurrences(const std::string& haystack, const std::string& needle) {
 // count, so "$ " is found at the end of a row.
 ConnectScript::ScreenSnapshot ConnectScript::Snapshot() const {
   const Terminal& term = session_.Term();
-  ScreenSnapshot snapshot{ScreenText(term), {}};
+  ScreenSnapshot snapshot{ScreenText(term), {}, {}};
   const std::string padding(size_t(term.FCols), ' ');
   size_t start = 0;
   for (int row = 0; row < term.FRows; ++row) {
     const size_t end = snapshot.text.find('\n', start);
     if (end == std::string::npos) break;
-    snapshot.rows[term.ViewRingIndex(row)] = snapshot.text.substr(start, end - start) + padding;
+    snapshot.ringLines.push_back(term.ViewRingIndex(row));
+    snapshot.rows[snapshot.ringLines.back()] = snapshot.text.substr(start, end - start) + padding;
     start = end + 1;
   }
   return snapshot;
 }
 
-// TEXT shows up more often than before: within a row, or (for text of several lines)
-// on the whole screen.
-bool ConnectScript::ScreenShowsNew(const std::string& text) const {
+// Text of several lines is looked for on the whole screen (its match takes every row).
+int ConnectScript::RowShowingNew(const std::string& text) const {
   const ScreenSnapshot now = Snapshot();
-  if (Occurrences(now.text, text) > Occurrences(before_.text, text) && text.find('\n') != std::string::npos) return true;
-  for (const auto& [ringLine, row] : now.rows) {
+  if (text.find('\n') != std::string::npos)
+    return Occurrences(now.text, text) > Occurrences(before_.text, text) ? int(now.ringLines.size()) - 1 : -1;
+  for (size_t row = 0; row < now.ringLines.size(); ++row) {
+    const int ringLine = now.ringLines[row];
     const auto old = before_.rows.find(ringLine);
-    if (Occurrences(row, text) > (old == before_.rows.end() ? 0 : Occurrences(old->second, text))) return true;
+    const size_t seen = old == before_.rows.end() ? 0 : Occurrences(old->second, text);
+    if (Occurrences(now.rows.at(ringLine), text) > seen) return int(row);
   }
-  return false;
+  return -1;
 }
 
 }  // namespace quill::cli

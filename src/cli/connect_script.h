@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cli/connect_options.h"
 #include "session/session.h"
@@ -34,11 +35,13 @@ class ConnectScript final : public QObject {
   void Finish(int status, const QString& reason);
   // The visible rows by ring line, for telling new text from old.
   struct ScreenSnapshot {
-    std::string text;                   // the screen's text form
-    std::map<int, std::string> rows;    // ring line -> its row's text
+    std::string text;                  // the screen's text form
+    std::vector<int> ringLines;        // of the rows, top to bottom
+    std::map<int, std::string> rows;   // ring line -> its row's text
   };
   ScreenSnapshot Snapshot() const;
-  bool ScreenShowsNew(const std::string& text) const;
+  // The first row (top down) where text shows up more often than before, or -1.
+  int RowShowingNew(const std::string& text) const;
 
   TelnetSession& session_;
   const ConnectOptions& options_;

@@ -1,0 +1,38 @@
+#!/bin/bash
+# quillmere-cli connect ssh against the paramiko echo server (no root needed).
+source "$(dirname "$0")/lib.sh"
+PORT=$(free_port)
+start_server paramiko_peer.sh "$WORK/paramiko" "$PORT" "$WORK/paramiko" --lifetime 120
+SSH=(ssh 127.0.0.1 "$PORT" --known-hosts "$WORK/known_hosts" --accept-new-host-key)
+AUTH=(--user "$USER_NAME" --password-file "$WORK/password")
+READY='paramiko echo peer ready'
+
+run "login with user and password" "${SSH[@]}" "${AUTH[@]}" --expect "$READY"
+check 0 "^$READY\$"
+
+run "prompts for user name and password, wrong password asked again" "${SSH[@]}" \
+  --expect 'username:' --send "$USER_NAME\r" --expect 'password:' --send 'bad-pw\r' \
+  --expect 'password:' --send "$PASSWORD\r" --expect "$READY"
+check 0 '^password:\*\*\*\*\*\*$'
+[ "$RC" = 0 ] && [ "$(count 'password:')" != 2 ] && fail "the password prompt was not shown twice"
+
+# Typed Chinese goes out in the session's character set and comes back the same way.
+for lang in big5 utf8; do
+  run "Chinese typed and echoed in a $lang session" "${SSH[@]}" "${AUTH[@]}" --lang "$lang" \
+    --expect "$READY" --send '[中文]' --expect '[中文]'
+  check 0 '^\[中文\]$'
+done
+
+run "large output shown whole" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
+  --send 'seq 30000\r' --expect 'END-MARK' --send 'still-open' --expect 'still-open'
+check 0 '^30000$'
+
+run "server's DISCONNECT shown in the terminal" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
+  --send 'quit\r' --expect 'Server says goodbye'
+check 0 'Disconnected from server for: Server says goodbye'
+
+run "channel closed by the server" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
+  --send 'bye\r' --expect 'closing channel' --expect 'never shown'
+check 1 '' "closed before 'never shown' appeared"
+
+finish

@@ -1,0 +1,74 @@
+# Sourced by the connect interop tests: runs quillmere-cli connect against servers the
+# test starts, and checks exit status, screen and error text. Every server is started
+# on a free loopback port in the test's own folder and stopped by its process id.
+set -uo pipefail
+CLI=${1:?usage: $0 PATH-TO-quillmere-cli}
+PEERS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../peers" && pwd)
+WORK=$(mktemp -d /tmp/quill-connect.XXXXXX)
+USER_NAME=quilltest
+PASSWORD=quill-pass-123
+printf '%s\n' "$PASSWORD" >"$WORK/password"
+failures=0
+export QT_FATAL_WARNINGS=1  # a Qt warning is a fault here
+STOPS=()
+
+cleanup() {
+  local stop
+  for stop in "${STOPS[@]}"; do eval "$stop" >/dev/null 2>&1; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Exit status 77 tells CTest the test was skipped.
+need_root() {
+  [ "$(id -u)" = 0 ] || { echo "SKIP: $1 needs root"; exit 77; }
+}
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# start_peer SCRIPT DIR ARGS...: "SCRIPT start ARGS" now, "SCRIPT stop DIR" at the end.
+start_server() {
+  local script=$1 dir=$2
+  shift 2
+  "$PEERS/$script" start "$@" >/dev/null || { echo "FAIL: $script did not start"; exit 1; }
+  STOPS+=("'$PEERS/$script' stop '$dir'")
+}
+
+# run NAME ARGS...: quillmere-cli connect ARGS; sets OUT, ERR and RC.
+run() {
+  NAME=$1
+  shift
+  OUT=$("$CLI" connect "$@" 2>"$WORK/stderr")
+  RC=$?
+  ERR=$(cat "$WORK/stderr")
+}
+
+fail() {
+  echo "FAIL: $NAME: $1"
+  echo "  exit status $RC; stderr: $ERR"
+  echo "$OUT" | sed 's/^/  | /'
+  failures=$((failures + 1))
+}
+
+# check STATUS [REGEX-ON-SCREEN [REGEX-ON-STDERR]]
+check() {
+  local status=$1 screen=${2:-} errors=${3:-}
+  if [ "$RC" != "$status" ]; then fail "exit status $RC, wanted $status"
+  elif [ -n "$screen" ] && ! grep -Eq -- "$screen" <<<"$OUT"; then fail "screen lacks /$screen/"
+  elif [ -n "$errors" ] && ! grep -Eq -- "$errors" <<<"$ERR"; then fail "stderr lacks /$errors/"
+  else echo "PASS: $NAME"
+  fi
+}
+
+# literal TEXT: TEXT as an extended regular expression that matches only itself.
+literal() { sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$1"; }
+
+# count TEXT: how many times TEXT occurs on the screen.
+count() { grep -oF -- "$1" <<<"$OUT" | wc -l; }
+
+finish() {
+  [ "$failures" = 0 ] || { echo "$failures check(s) failed"; exit 1; }
+  echo "all checks passed"
+}
