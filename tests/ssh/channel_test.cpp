@@ -79,23 +79,14 @@ TEST_F(HandlerTest, WindowIsReopenedOnceAMegabyteHasArrived) {
   Make();
   ReachShell(4);
   const std::string block(16000, 'x');
-  size_t total = 0;
-  while (total < 1048576) {
-    const Bytes packet = server.Packet(Data(block));
-    total += packet.size();
-    ASSERT_EQ(Deliver(packet), 16000);
-    if (total < 1048576) {
-      handler->CheckWindow();
-      ASSERT_TRUE(server.received.empty()) << total;
-    }
+  while (delivered < 1048576) {
+    handler->CheckWindow();
+    ASSERT_TRUE(server.received.empty()) << delivered;
+    ASSERT_EQ(Send(Data(block)), 16000);
   }
   handler->CheckWindow();
-  // Every byte since ReachShell, and the handshake's before it.
-  const Bytes adjust = server.TakeMessage();
-  WireIn in(adjust);
-  EXPECT_EQ(in.Byte(), 93);
-  EXPECT_EQ(in.U32(), 4u);
-  EXPECT_GE(in.U32(), total);
+  // Every byte handed over since the handler was made, the handshake's too.
+  EXPECT_EQ(server.TakeMessage(), Wire().Byte(93).U32(4).U32(static_cast<uint32_t>(delivered)).Get());
   handler->CheckWindow();
   EXPECT_TRUE(server.received.empty());
 }

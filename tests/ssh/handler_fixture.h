@@ -36,7 +36,10 @@ class HandlerTest : public ::testing::Test {
         SSHHostKeyCheck{KnownHosts(knownHostsPath), kTestHost, kTestPort});
   }
 
-  int32_t Deliver(const Bytes& bytes) { return handler->ReceiveData(bytes.data(), bytes.size()); }
+  int32_t Deliver(const Bytes& bytes) {
+    delivered += bytes.size();
+    return handler->ReceiveData(bytes.data(), bytes.size());
+  }
   int32_t Send(const Bytes& payload) { return Deliver(server.Packet(payload)); }
   std::string OutputText() const {
     return std::string(handler->Output().begin(), handler->Output().end());
@@ -85,6 +88,7 @@ class HandlerTest : public ::testing::Test {
   std::string knownHostsPath;
   std::unique_ptr<TSSHHandler> handler;
   Bytes sent;  // every byte the handler sent
+  size_t delivered = 0;  // every byte handed to ReceiveData
 };
 
 }  // namespace quill::test
