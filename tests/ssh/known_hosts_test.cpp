@@ -50,7 +50,7 @@ std::vector<uint8_t> PublicKeyBlob(const std::string& pubPath) {
   return Base64Decode(blob).value_or(std::vector<uint8_t>{});
 }
 
-class TempFolder : public ::testing::Test {
+class KnownHostsFile : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/quill-known-hosts-XXXXXX";
@@ -100,7 +100,7 @@ TEST(Base64, RejectsTextThatNoEncoderWrites) {
 
 // --- fingerprint ---
 
-TEST_F(TempFolder, FingerprintMatchesSshKeygen) {
+TEST_F(KnownHostsFile, FingerprintMatchesSshKeygen) {
   for (const char* type : {"ed25519", "dsa"}) {
     const std::string key = dir_ + "/key_" + type;
     ASSERT_EQ(std::system(("ssh-keygen -q -t " + std::string(type) + " -N '' -f " + key).c_str()), 0);
@@ -130,7 +130,7 @@ struct LookupCase {
   std::string knownKey;  // the stored key reported when Changed
 };
 
-TEST_F(TempFolder, LookupTable) {
+TEST_F(KnownHostsFile, LookupTable) {
   const std::vector<LookupCase> cases = {
       {"empty file", "", "bbs.example", 22, "ssh-dss", kKeyA, HostKeyStatus::New, ""},
       {"plain name", "bbs.example ssh-dss " + kKeyA + "\n", "bbs.example", 22, "ssh-dss", kKeyA,
@@ -188,7 +188,7 @@ TEST_F(TempFolder, LookupTable) {
   }
 }
 
-TEST_F(TempFolder, MissingFileGivesNew) {
+TEST_F(KnownHostsFile, MissingFileGivesNew) {
   const auto key = Base64Decode(kKeyA).value();
   EXPECT_EQ(KnownHosts(dir_ + "/absent/known_hosts").Lookup("h", 22, "ssh-dss", key).status,
             HostKeyStatus::New);
@@ -196,7 +196,7 @@ TEST_F(TempFolder, MissingFileGivesNew) {
 
 // Names hashed by OpenSSH itself ("ssh-keygen -H") are found, on port 22 and others;
 // a hashed line with another key reports the change.
-TEST_F(TempFolder, FindsNamesHashedBySshKeygen) {
+TEST_F(KnownHostsFile, FindsNamesHashedBySshKeygen) {
   const std::string path = dir_ + "/known_hosts";
   WriteFile(path, "bbs.example ssh-dss " + kKeyA + "\n[127.0.0.1]:2222 ssh-dss " + kKeyB + "\n");
   ASSERT_EQ(std::system(("ssh-keygen -q -H -f " + path + " >/dev/null 2>&1").c_str()), 0);
@@ -218,7 +218,7 @@ TEST_F(TempFolder, FindsNamesHashedBySshKeygen) {
 
 // --- add ---
 
-TEST_F(TempFolder, AddCreatesPrivateFileThatOpenSshReads) {
+TEST_F(KnownHostsFile, AddCreatesPrivateFileThatOpenSshReads) {
   const std::string path = dir_ + "/config/QuillmereTelnet/known_hosts";
   const KnownHosts store(path);
   const auto keyA = Base64Decode(kKeyA).value();
@@ -238,7 +238,7 @@ TEST_F(TempFolder, AddCreatesPrivateFileThatOpenSshReads) {
   EXPECT_NE(CommandOutput("ssh-keygen -F '[127.0.0.1]:2222' -f " + path).find(kKeyB), std::string::npos);
 }
 
-TEST_F(TempFolder, AddStartsANewLineAfterAnUnterminatedOne) {
+TEST_F(KnownHostsFile, AddStartsANewLineAfterAnUnterminatedOne) {
   const std::string path = dir_ + "/known_hosts";
   WriteFile(path, "# kept by hand");
   const auto key = Base64Decode(kKeyA).value();
@@ -246,7 +246,7 @@ TEST_F(TempFolder, AddStartsANewLineAfterAnUnterminatedOne) {
   EXPECT_EQ(ReadFile(path), "# kept by hand\nbbs.example ssh-dss " + kKeyA + "\n");
 }
 
-TEST_F(TempFolder, AddRefusesWhatWouldBreakTheLineOrTheFile) {
+TEST_F(KnownHostsFile, AddRefusesWhatWouldBreakTheLineOrTheFile) {
   const auto key = Base64Decode(kKeyA).value();
   const std::string path = dir_ + "/known_hosts";
   const KnownHosts store(path);
