@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "session/core/buffer_dump.h"
@@ -46,25 +45,6 @@ void SessionCore::Receive(const uint8_t* data, int count) {
     ProcessReceived(n);
     data += n;
     count -= n;
-  }
-}
-
-void SessionCore::RunTelnetLoop(int count) {
-  int pos = 0;
-  FCarryCount = 0;
-  try {
-    while (pos < count) {
-      const int r = ProcessIncoming(FRecvBuf + pos, count - pos);
-      if (r < 0) {
-        // An incomplete character: hold its bytes for the next read.
-        FCarryCount = count - pos;
-        std::memmove(FRecvBuf, FRecvBuf + pos, size_t(FCarryCount));
-        return;
-      }
-      pos += r;
-    }
-  } catch (const std::exception&) {
-    ReportReceiveFailure(FRecvBuf[pos], pos);
   }
 }
 

@@ -92,6 +92,7 @@ class SessionCore final : private TerminalOwner {
   void SendReply(const uint8_t* data, int count) override { host_.SendBytes(data, count); }
 
   void RunTelnetLoop(int count);
+  int CollectEscapeParameters(const uint8_t* bytes, int count);
   void ReportReceiveFailure(uint8_t byte, int pos);
   void NegotiateOption(uint8_t option);
   void HandleCommand(uint8_t b);
@@ -101,6 +102,7 @@ class SessionCore final : private TerminalOwner {
   void CompleteEscape(uint8_t finalByte);
   int HandleGroundByte(const uint8_t* bytes, int count);
   void SetLocalEchoFromHost(bool on);
+  bool InGroundState() const { return FTelnetVerb == 0 && !FInSubneg && !FIacSeen && !FInEscape; }
   bool Logs(TLogTypes kind) const { return (logType_ & kind) != 0 && log_.IsLogging(); }
 
   SessionHost& host_;

@@ -76,14 +76,6 @@ void SessionLog::StopLog(TLogType logType) {
   fd_ = -1;
 }
 
-void SessionLog::LogText(std::u16string_view text) {
-  if (IsLogging()) Append(text);
-}
-
-void SessionLog::LogChar(char16_t code) {
-  if (IsLogging()) Append(std::u16string_view(&code, 1));
-}
-
 void SessionLog::LogByteHex(uint8_t b) {
   if (!IsLogging()) return;
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";

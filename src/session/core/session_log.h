@@ -42,8 +42,12 @@ class SessionLog {
   bool IsLogging() const { return fd_ >= 0; }
 
   // The writers do nothing while no log is open.
-  void LogText(std::u16string_view text);
-  void LogChar(char16_t code);
+  void LogText(std::u16string_view text) {
+    if (IsLogging()) Append(text);
+  }
+  void LogChar(char16_t code) {
+    if (IsLogging()) Append(std::u16string_view(&code, 1));
+  }
   void LogByteHex(uint8_t b);
 
   // Writes what is buffered to the file; called at the end of each read and on stop.

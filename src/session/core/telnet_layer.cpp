@@ -1,6 +1,10 @@
 // The Telnet layer: strips and answers Telnet commands, collects escape sequences and
 // hands text and controls to the terminal, one byte or one character per call.
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -69,13 +73,58 @@ std::u16string_view CommandName(uint8_t command) {
   }
 }
 
-bool IsEscapeParameterByte(uint8_t b) {
-  return b == ' ' || (b >= '0' && b <= '9') || b == ';' || b == '=' || b == '?';
-}
+// Space, digits, ';', '=' and '?': the bytes that extend an escape sequence.
+constexpr auto kEscapeParameterBytes = [] {
+  std::array<bool, 256> table{};
+  for (uint8_t b : std::string_view(" 0123456789;=?")) table[b] = true;
+  return table;
+}();
+
+bool IsEscapeParameterByte(uint8_t b) { return kEscapeParameterBytes[b]; }
+
+bool IsTextByte(uint8_t b) { return b >= 32 && b != IAC; }
 
 bool IsDesignator(uint8_t b) { return b == '(' || b == ')' || b == '*' || b == '+'; }
 
 }  // namespace
+
+void SessionCore::RunTelnetLoop(int count) {
+  int pos = 0;
+  FCarryCount = 0;
+  try {
+    while (pos < count) {
+      // Text, and the parameter bytes of an escape sequence, skip the state dispatch of
+      // ProcessIncoming: the result is the same as passing them through it.
+      int r;
+      if (InGroundState() && IsTextByte(FRecvBuf[pos]))
+        r = terminal_.PutText(FRecvBuf + pos, count - pos);
+      else if ((r = CollectEscapeParameters(FRecvBuf + pos, count - pos)) == 0)
+        r = ProcessIncoming(FRecvBuf + pos, count - pos);
+      if (r < 0) {
+        // An incomplete character: hold its bytes for the next read.
+        FCarryCount = count - pos;
+        std::memmove(FRecvBuf, FRecvBuf + pos, size_t(FCarryCount));
+        return;
+      }
+      pos += r;
+    }
+  } catch (const std::exception&) {
+    ReportReceiveFailure(FRecvBuf[pos], pos);
+  }
+}
+
+// The parameter bytes of a CSI sequence, taken in one step: exactly what collecting
+// them one by one would do, as long as none of them completes or overflows the sequence.
+int SessionCore::CollectEscapeParameters(const uint8_t* bytes, int count) {
+  if (!FInEscape || FTelnetVerb != 0 || FInSubneg || FIacSeen) return 0;
+  if (FEscLength == 0 || (FEscLength == 1 && IsDesignator(FEscBuf[0]))) return 0;
+  const int room = std::min(count, kEscBufSize - 1 - FEscLength);
+  uint8_t* const end = FEscBuf + FEscLength;
+  int n = 0;
+  for (; n < room && IsEscapeParameterByte(bytes[n]); ++n) end[n] = bytes[n];
+  FEscLength += n;
+  return n;
+}
 
 int SessionCore::ProcessIncoming(const uint8_t* bytes, int count) {
   const uint8_t b = bytes[0];
@@ -276,7 +325,7 @@ int SessionCore::HandleGroundByte(const uint8_t* bytes, int count) {
       FIacSeen = true;
       break;
     default:
-      if (b >= 32) return terminal_.PutText(bytes, count);
+      if (IsTextByte(b)) return terminal_.PutText(bytes, count);
       break;
   }
   return 1;

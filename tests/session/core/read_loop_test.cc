@@ -53,7 +53,10 @@ struct StreamCase {
 // Every split point, and one byte per read: the screen and the replies equal those of
 // a single read.
 TEST(ReadLoop, ChunkingNeverChangesTheResult) {
+  // Parameters up to the last byte that still fits, and beyond it.
+  const std::string longSequences = "\x1b[" + std::string(253, '1') + "mX\x1b[" + std::string(300, '2') + "AB";
   const StreamCase cases[] = {
+      {"long sequences", TLangType::Big5, longSequences},
       {"UTF-8", TLangType::UTF8,
        "\xff\xfd\x18\x1b[1;33m中文\xe3\x80\x8a字\x1b[m\r\nab\xf0\x9f\x98\x80" "c\xff\xfa\x18\x01\xff\xf0"
        "\x1b[2;5H\xe4\xb8\xad\tx\x1b[?25l\n\xc3\xa9"},
@@ -68,6 +71,18 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
       SCOPED_TRACE(std::string(c.name) + " split at " + std::to_string(split));
       EXPECT_EQ(ReplayInChunks(c.lang, stream, {split}), whole);
     }
+    // The read loop takes runs of text and escape parameters in one step; feeding
+    // ProcessIncoming one byte or character at a time must give the same screen.
+    CoreFixture stepwise;
+    stepwise.core->Term().LangType = c.lang;
+    stepwise.core->SetTermType("ansi");
+    for (size_t pos = 0; pos < stream.size();) {
+      const int r = stepwise.core->ProcessIncoming(stream.data() + pos, int(stream.size() - pos));
+      ASSERT_GT(r, 0) << c.name << " at " << pos;
+      pos += size_t(r);
+    }
+    EXPECT_EQ(Take(stepwise), whole) << c.name << " through ProcessIncoming";
+
     CoreFixture bytewise;
     bytewise.core->Term().LangType = c.lang;
     bytewise.core->SetTermType("ansi");
