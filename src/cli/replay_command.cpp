@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "cli/options.h"
 #include "cli/screen_output.h"
@@ -70,19 +70,31 @@ ReplayOptions ParseOptions(std::span<char* const> args) {
   return options;
 }
 
-// The whole input in memory: a replay costs the input plus the session's fixed size.
-std::vector<uint8_t> ReadAll(std::FILE* file, const std::string& path) {
-  std::vector<uint8_t> bytes;
+// The whole input in memory, read straight into place: a replay costs the input plus
+// the session's fixed size.
+struct Input {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+};
+
+Input ReadAll(std::FILE* file, const std::string& path) {
   struct stat info {};
-  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(size_t(info.st_size));
-  uint8_t block[65536];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
+  size_t capacity = 65536;
+  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode)) capacity = size_t(info.st_size) + 1;
+  Input input{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0};
+  while (true) {
+    input.size += std::fread(input.bytes.get() + input.size, 1, capacity - input.size, file);
+    if (input.size < capacity) break;
+    auto larger = std::make_unique_for_overwrite<uint8_t[]>(capacity * 2);
+    std::memcpy(larger.get(), input.bytes.get(), input.size);
+    input.bytes = std::move(larger);
+    capacity *= 2;
+  }
   if (std::ferror(file)) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
-  return bytes;
+  return input;
 }
 
-std::vector<uint8_t> ReadInput(const std::string& path) {
+Input ReadInput(const std::string& path) {
   if (path == "-") return ReadAll(stdin, path);
   File file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
@@ -115,11 +127,11 @@ class ReplayHost final : public SessionHost {
   bool closed_ = false;
 };
 
-void Feed(SessionCore& core, const ReplayHost& host, const std::vector<uint8_t>& bytes, const ReplayOptions& options) {
+void Feed(SessionCore& core, const ReplayHost& host, const Input& input, const ReplayOptions& options) {
   for (long round = 0; round < options.repeat && !host.Closed(); ++round) {
-    for (size_t offset = 0; offset < bytes.size() && !host.Closed();) {
-      const size_t n = std::min(bytes.size() - offset, size_t(options.chunk));
-      core.Receive(bytes.data() + offset, int(n));
+    for (size_t offset = 0; offset < input.size && !host.Closed();) {
+      const size_t n = std::min(input.size - offset, size_t(options.chunk));
+      core.Receive(input.bytes.get() + offset, int(n));
       offset += n;
     }
   }
@@ -138,7 +150,7 @@ int RunReplay(std::span<char* const> args) {
       std::printf("usage: quillmere-cli %.*s\n", int(kUsage.size()), kUsage.data());
       return 0;
     }
-    const std::vector<uint8_t> bytes = ReadInput(options.input);
+    const Input input = ReadInput(options.input);
     File replies(nullptr, &std::fclose);
     if (!options.repliesFile.empty()) {
       replies.reset(std::fopen(options.repliesFile.c_str(), "wb"));
@@ -149,7 +161,7 @@ int RunReplay(std::span<char* const> args) {
     core->Term().LangType = options.lang;
     core->SetTermType(options.termType);
     if (!options.logFile.empty()) core->StartLog(options.logFile);
-    Feed(*core, host, bytes, options);
+    Feed(*core, host, input, options);
     core->StopLog();
     PrintScreen(core->Term(), options.format);
     return host.Closed() ? 1 : 0;

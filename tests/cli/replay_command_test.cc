@@ -1,0 +1,132 @@
+// quillmere-cli replay, run as a process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ReplayCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quill_cli_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string WriteInput(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+
+  // Runs quillmere-cli with args (already quoted where needed); returns its exit status.
+  int Run(const std::string& args) {
+    const std::string command =
+        std::string(QM_CLI_PATH) + " " + args + " >" + Path("stdout") + " 2>" + Path("stderr");
+    const int status = std::system(command.c_str());
+    out = ReadFile(Path("stdout"));
+    err = ReadFile(Path("stderr"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string dir_;
+  std::string out, err;
+};
+
+// The Big5 page of a board list: a coloured title and two rows of mixed text.
+const std::string kBig5Page =
+    "\xff\xfd\x18\x1b[2J\x1b[H\x1b[1;37;44m \xac\xdd\xaa\x4f \x1b[m\r\n"
+    "\x1b[3;1H\x1b[33m  12\x1b[m + \xa4\xa4\xa4\xe5\xba\xf4\xb8\xf4 BBS\x1b[K"
+    "\x1b[4;1H  13   \xb4\xfa\xb8\xd5\xa4\x40\xa4\x55";
+
+const std::string kBig5PageText =
+    " 看板\n"
+    "\n"
+    "  12 + 中文網路 BBS\n"
+    "  13   測試一下\n" +
+    std::string(20, '\n');
+
+TEST_F(ReplayCommand, PrintsABig5PageAsItsUserReadsIt) {
+  const std::string input = WriteInput("page.ans", kBig5Page);
+  for (const std::string chunk : {"32768", "1", "2", "7"}) {
+    SCOPED_TRACE("chunk " + chunk);
+    EXPECT_EQ(Run("replay --lang big5 --chunk " + chunk + " " + input), 0) << err;
+    EXPECT_EQ(out, kBig5PageText);
+    EXPECT_EQ(err, "");
+  }
+}
+
+TEST_F(ReplayCommand, WritesRepliesAndReadsStandardInput) {
+  const std::string input = WriteInput("page.ans", kBig5Page + "\xff\xfa\x18\x01\xff\xf0");
+  EXPECT_EQ(Run("replay --term vt100 --format none --replies " + Path("replies") + " - <" + input), 0) << err;
+  EXPECT_EQ(out, "");
+  const char replies[] = "\xff\xfb\x18\xff\xfa\x18\x00vt100\xff\xf0";
+  EXPECT_EQ(ReadFile(Path("replies")), std::string(replies, sizeof replies - 1));
+}
+
+TEST_F(ReplayCommand, CellsAreOneJsonObject) {
+  const std::string input = WriteInput("utf8.txt", "\x1b[1;31m\xe4\xb8\xad\x1b[3;20r");
+  EXPECT_EQ(Run("replay --lang utf8 --format cells " + input), 0) << err;
+  EXPECT_EQ(out.rfind("{\"cursor\":[2,0],\"pen\":{\"flags\":16,\"colour\":1},\"margins\":[3,20],\"rows\":[\n[", 0), 0u) << out.substr(0, 120);
+  EXPECT_NE(out.find("[{\"kind\":2,\"code\":20013,\"lead\":0,\"trail\":0,\"flags\":16,\"colour\":1},{\"kind\":0,"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 3), "]}\n");
+}
+
+TEST_F(ReplayCommand, BadArgumentsGiveOneLineAndStatus2) {
+  const std::string input = WriteInput("in.txt", "x");
+  const std::string cases[] = {
+      "",
+      "frobnicate",
+      "replay",
+      "replay --lang latin1 " + input,
+      "replay --chunk 0 " + input,
+      "replay --repeat -3 " + input,
+      "replay --chunk 12x " + input,
+      "replay --format html " + input,
+      "replay --bogus " + input,
+      "replay " + input + " " + input,
+      "replay --chunk",
+      "replay " + Path("missing.txt"),
+      "replay --log " + Path("no/such/folder/log") + " " + input,
+      "replay --replies " + Path("no/such/folder/replies") + " " + input,
+  };
+  for (const std::string& args : cases) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_EQ(out, "");
+    ASSERT_FALSE(err.empty());
+    if (args.empty()) continue;  // no command: the usage goes to stderr
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  }
+}
+
+TEST_F(ReplayCommand, HelpPrintsUsage) {
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_NE(out.find("quillmere-cli replay [--lang big5|gb|utf8]"), std::string::npos);
+  EXPECT_EQ(Run("replay --help"), 0);
+  EXPECT_NE(out.find("FILE|-"), std::string::npos);
+}
+
+TEST_F(ReplayCommand, LogRecordsTheReplay) {
+  const std::string input = WriteInput("in.txt", "AB");
+  EXPECT_EQ(Run("replay --format none --log " + Path("replay.log") + " " + input), 0) << err;
+  const std::string log = ReadFile(Path("replay.log"));
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.substr(0, 2), "\xff\xfe");
+  EXPECT_NE(log.find(std::string("A\0B\0", 4)), std::string::npos);
+}
+
+}  // namespace
