@@ -34,7 +34,7 @@ void TelnetSession::DisplayInteractive() {
     }
   } catch (const std::exception&) {
     QString message = QStringLiteral("DisplayInteractive except:");
-    message += QChar(bytes[pos]);
+    message += QChar(pos < count ? bytes[pos] : 0);
     message += QStringLiteral(" at:") + QString::number(pos);
     emit alert(message);
     CloseSocket();

@@ -2,7 +2,7 @@
 # quillmere-cli connect ssh against OpenSSH's sshd with the client's legacy algorithms.
 source "$(dirname "$0")/lib.sh"
 need_root "sshd (it checks passwords in /etc/shadow)"
-"$PEERS/make_test_user.sh" "$USER_NAME" "$PASSWORD" >/dev/null
+ensure_test_user
 PORT=$(free_port)
 start_server sshd_peer.sh "$WORK/sshd" legacy "$PORT" "$WORK/sshd"
 KNOWN=(--known-hosts "$WORK/known_hosts")

@@ -2,7 +2,7 @@
 # quillmere-cli connect telnet against inetutils telnetd with /bin/login.
 source "$(dirname "$0")/lib.sh"
 need_root "telnetd (it runs login and allocates ptys)"
-"$PEERS/make_test_user.sh" "$USER_NAME" "$PASSWORD" >/dev/null
+ensure_test_user
 PORT=$(free_port)
 start_server telnet_peer.sh "$WORK/telnetd" "$PORT" "$WORK/telnetd"
 LOGIN=(--expect 'login: ' --send "$USER_NAME\r" --expect 'Password:' --send "$PASSWORD\r" --expect '$ ')

@@ -24,6 +24,18 @@ need_root() {
   [ "$(id -u)" = 0 ] || { echo "SKIP: $1 needs root"; exit 77; }
 }
 
+# The login user of sshd and telnetd; other suites may be making it at the same time,
+# and useradd fails while another holds the lock on /etc/passwd.
+ensure_test_user() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    "$PEERS/make_test_user.sh" "$USER_NAME" "$PASSWORD" >/dev/null 2>&1 && return 0
+    sleep 1
+  done
+  echo "FAIL: could not make the test user $USER_NAME"
+  exit 1
+}
+
 free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
