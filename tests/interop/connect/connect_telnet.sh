@@ -14,12 +14,12 @@ run "terminal type answered" telnet 127.0.0.1 "$PORT" --lang utf8 "${LOGIN[@]}" 
   --send 'echo "T=$TERM"\r' --expect 'T=ansi'
 check 0 '^T=ansi$'
 
-# The server sent WILL ECHO: local echo is off, so typed text shows once (the
-# server's echo) plus once as the command's output.
+# The server sent WILL ECHO: local echo is off. The password (which the host does not
+# echo) stays hidden, and a typed command shows once, as the host echoes it.
 run "local echo follows WILL ECHO" telnet 127.0.0.1 "$PORT" --lang utf8 "${LOGIN[@]}" \
   --send 'echo xyzzy-marker\r' --expect '$ echo xyzzy-marker' --expect '$ '
-check 0 '^xyzzy-marker$'
-[ "$RC" = 0 ] && [ "$(count xyzzy-marker)" != 2 ] && fail "typed text shown $(count xyzzy-marker) times"
+check 0 '^Password:$'
+[ "$RC" = 0 ] && [ "$(count xyzzy-marker)" != 2 ] && fail "xyzzy-marker shown $(count xyzzy-marker) times, not 2"
 
 # Chinese typed in a UTF-8 session reaches the host intact (8-bit clean, BINARY).
 run "UTF-8 typed text arrives intact" telnet 127.0.0.1 "$PORT" --lang utf8 "${LOGIN[@]}" \
