@@ -75,23 +75,11 @@ void MakeTestUser() {
 PeerServer::PeerServer(const std::string& script, const std::vector<std::string>& modeArguments,
                        const std::vector<std::string>& extraEnvironment)
     : script_(script), modeArguments_(modeArguments), environment_(extraEnvironment) {
-  char pattern[] = "/tmp/quill-peer-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  folder_ = pattern;
   port_ = FreeLoopbackPort();
-  try {
-    Start();
-  } catch (...) {
-    std::filesystem::remove_all(folder_);
-    throw;
-  }
+  Start();
 }
 
-PeerServer::~PeerServer() {
-  Stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+PeerServer::~PeerServer() { Stop(); }
 
 void PeerServer::ReplaceHostKey() {
   Stop();

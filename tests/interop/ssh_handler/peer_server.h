@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace quill {
 
 class PeerServer {
@@ -21,7 +23,7 @@ class PeerServer {
 
   uint16_t Port() const { return port_; }
   // The folder the script keeps the server's keys, configuration and log in.
-  std::string ServerFolder() const { return folder_ + "/server"; }
+  std::string ServerFolder() const { return folder_.Path() + "/server"; }
   // Stops the server, deletes its host keys and starts it again on the same port:
   // the same server with a new key.
   void ReplaceHostKey();
@@ -33,7 +35,7 @@ class PeerServer {
   std::string script_;
   std::vector<std::string> modeArguments_;
   std::vector<std::string> environment_;
-  std::string folder_;
+  ScratchFolder folder_;
   uint16_t port_ = 0;
 };
 

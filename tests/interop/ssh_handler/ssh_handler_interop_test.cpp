@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "peer_server.h"
+#include "scratch_folder.h"
 #include "ssh_socket_driver.h"
 
 namespace quill {
@@ -38,6 +39,7 @@ struct ServerKind {
   std::vector<std::string> rekeyEnvironment;
   const char* rekeyCommand;         // makes the server start a new key exchange
   const char* rekeyDone;
+  int rekeyOutputLines;             // numbers the re-key command prints between the marks
   const char* hostKeyFile;          // public half of the host key, in the server folder
   const char* logFile;
   const char* passwordAcceptedLog;  // a log line for each accepted password
@@ -59,6 +61,7 @@ const ServerKind kSshd{
     {"SSHD_EXTRA=RekeyLimit 1M"},
     "echo BEGIN''-MARK; seq 300000; echo END''-MARK\r",
     "END-MARK",
+    300000,
     "ssh_host_dsa_key.pub",
     "sshd.log",
     "Accepted password for quilltest",
@@ -80,6 +83,7 @@ const ServerKind kParamiko{
     {},
     "rekey\r",
     "rekeyed",
+    0,
     "host_dsa_key.pub",
     "peer.log",
     "password accepted for quilltest",
@@ -140,26 +144,35 @@ std::string BetweenMarks(const std::string& output) {
          << actual.substr(at, 40) << "\", expected \"" << expected.substr(at, 40) << "\"";
 }
 
+SshSocketDriver::Options DriverOptions(uint16_t port, std::string user, std::string password,
+                                       const ScratchFolder& folder,
+                                       HostKeyDecision decision = HostKeyDecision::AcceptOnce) {
+  SshSocketDriver::Options options;
+  options.port = port;
+  options.user = std::move(user);
+  options.password = std::move(password);
+  options.knownHostsPath = folder.Path() + "/known_hosts";
+  options.hostKeyDecision = decision;
+  return options;
+}
+
+// sshd needs root for password logins; the account it accepts is made once.
+bool SshdUsable() {
+  if (geteuid() != 0) return false;
+  static std::once_flag userMade;
+  std::call_once(userMade, MakeTestUser);
+  return true;
+}
+
+constexpr char kSshdSkipReason[] =
+    "sshd needs root: it checks passwords in /etc/shadow, and the test user must be created";
+
 class SshHandlerInterop : public ::testing::TestWithParam<const ServerKind*> {
  protected:
   void SetUp() override {
-    if (Kind().needsRoot && geteuid() != 0) {
-      GTEST_SKIP() << Kind().name
-                   << " needs root: it checks passwords in /etc/shadow and the test user "
-                      "must be created";
-    }
-    char pattern[] = "/tmp/quill-ssh-interop-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    if (Kind().needsRoot) {
-      static std::once_flag userMade;
-      std::call_once(userMade, MakeTestUser);
-    }
+    if (Kind().needsRoot && !SshdUsable()) GTEST_SKIP() << kSshdSkipReason;
   }
-  void TearDown() override {
-    server_.reset();
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { server_.reset(); }
 
   const ServerKind& Kind() const { return *GetParam(); }
 
@@ -170,13 +183,8 @@ class SshHandlerInterop : public ::testing::TestWithParam<const ServerKind*> {
   std::unique_ptr<SshSocketDriver> Connect(
       std::string user, std::string password,
       HostKeyDecision decision = HostKeyDecision::AcceptOnce) {
-    SshSocketDriver::Options options;
-    options.port = server_->Port();
-    options.user = std::move(user);
-    options.password = std::move(password);
-    options.knownHostsPath = folder_ + "/known_hosts";
-    options.hostKeyDecision = decision;
-    return std::make_unique<SshSocketDriver>(options);
+    return std::make_unique<SshSocketDriver>(
+        DriverOptions(server_->Port(), std::move(user), std::move(password), folder_, decision));
   }
 
   // The shell is up and answers a typed line.
@@ -190,7 +198,7 @@ class SshHandlerInterop : public ::testing::TestWithParam<const ServerKind*> {
 
   std::string ServerLog() const { return ReadFile(server_->ServerFolder() + "/" + Kind().logFile); }
 
-  std::string folder_;
+  ScratchFolder folder_;
   std::unique_ptr<PeerServer> server_;
 };
 
@@ -291,8 +299,8 @@ TEST_P(SshHandlerInterop, ServerReKeyKeepsTheSessionGoing) {
       << "result " << ssh->FinalResult() << " " << ssh->FinalMessage();
   EXPECT_NE(ssh->Handler().KeyExchange().ExchangeHash(), firstHash);
   EXPECT_EQ(ssh->Handler().KeyExchange().SessionId(), firstHash);
-  if (ssh->Output().find("BEGIN-MARK\r\n") != std::string::npos) {
-    EXPECT_TRUE(SameText(BetweenMarks(ssh->Output()), NumberLines(300000)));
+  if (Kind().rekeyOutputLines > 0) {
+    EXPECT_TRUE(SameText(BetweenMarks(ssh->Output()), NumberLines(Kind().rekeyOutputLines)));
   }
   ssh->Type(Kind().probe);
   EXPECT_TRUE(ssh->WaitForOutput(Kind().probeAnswer)) << ssh->Output();
@@ -345,30 +353,14 @@ INSTANTIATE_TEST_SUITE_P(Servers, SshHandlerInterop, ::testing::Values(&kSshd, &
 class SshdOnly : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "sshd needs root: it checks passwords in /etc/shadow";
-    static std::once_flag userMade;
-    std::call_once(userMade, MakeTestUser);
-    char pattern[] = "/tmp/quill-ssh-interop-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    if (!SshdUsable()) GTEST_SKIP() << kSshdSkipReason;
   }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-  }
-  SshSocketDriver::Options Options(uint16_t port, std::string password) const {
-    SshSocketDriver::Options options;
-    options.port = port;
-    options.user = kUser;
-    options.password = std::move(password);
-    options.knownHostsPath = folder_ + "/known_hosts";
-    return options;
-  }
-  std::string folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(SshdOnly, TooManyWrongPasswordsBringTheServersDisconnect) {
   PeerServer sshd("sshd_peer.sh", {"legacy"}, {"SSHD_EXTRA=MaxAuthTries 2"});
-  SshSocketDriver ssh(Options(sshd.Port(), "wrong-1"));
+  SshSocketDriver ssh(DriverOptions(sshd.Port(), kUser, "wrong-1", folder_));
   for (int attempt = 2; attempt <= 6 && ssh.WaitForPrompt(); ++attempt) {
     ssh.SubmitLogin("wrong-" + std::to_string(attempt));
   }
@@ -379,7 +371,7 @@ TEST_F(SshdOnly, TooManyWrongPasswordsBringTheServersDisconnect) {
 
 TEST_F(SshdOnly, ModernOnlyServerFailsWithNoCommonAlgorithm) {
   PeerServer sshd("sshd_peer.sh", {"modern"});
-  SshSocketDriver ssh(Options(sshd.Port(), kPassword));
+  SshSocketDriver ssh(DriverOptions(sshd.Port(), kUser, kPassword, folder_));
   ASSERT_TRUE(ssh.WaitForEnd());
   EXPECT_EQ(ssh.FinalResult(), kSSHDisconnected);
   EXPECT_TRUE(ssh.FinalMessage().starts_with("no common key exchange; server offers: "))
@@ -390,18 +382,11 @@ TEST_F(SshdOnly, ModernOnlyServerFailsWithNoCommonAlgorithm) {
 
 TEST(ParamikoOnly, ServersDisconnectMessageReachesTheCaller) {
   PeerServer paramiko("paramiko_peer.sh", {});
-  char pattern[] = "/tmp/quill-ssh-interop-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  SshSocketDriver::Options options;
-  options.port = paramiko.Port();
-  options.user = kUser;
-  options.password = kPassword;
-  options.knownHostsPath = std::string(pattern) + "/known_hosts";
-  SshSocketDriver ssh(options);
+  const ScratchFolder folder;
+  SshSocketDriver ssh(DriverOptions(paramiko.Port(), kUser, kPassword, folder));
   ASSERT_TRUE(ssh.WaitForOutput(kParamiko.readyText)) << ssh.FinalMessage();
   ssh.Type("quit\r");
   ASSERT_TRUE(ssh.WaitForEnd());
-  std::filesystem::remove_all(pattern);
   EXPECT_EQ(ssh.FinalResult(), kSSHDisconnected);
   EXPECT_EQ(ssh.FinalMessage(), "Disconnected from server for: Server says goodbye");
   EXPECT_NE(ssh.Output().find("quit"), std::string::npos) << ssh.Output();

@@ -1,5 +1,6 @@
 #include "ssh_socket_driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quill {
