@@ -39,7 +39,9 @@ class KnownHosts {
                 std::span<const uint8_t> keyBlob) const;
 
   // Appends a plain line, creating the folder and the file (mode 0600) if needed.
-  // Throws std::runtime_error naming the file and the reason.
+  // Throws std::runtime_error naming the file and the reason, also for a host name
+  // or key type that would break the line (blanks, control bytes, commas, a
+  // leading '#', '@', '|' or '!', the pattern characters '*' and '?').
   void Add(std::string_view host, uint16_t port, std::string_view keyType,
            std::span<const uint8_t> keyBlob) const;
 
