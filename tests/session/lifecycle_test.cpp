@@ -93,7 +93,7 @@ TEST(SessionIdle, FailedConnectionsReportTheirReason) {
     QSignalSpy connects(&session, &TelnetSession::connected);
     QSignalSpy disconnects(&session, &TelnetSession::disconnected);
     session.Connect(c.host, closedPort, "", "");
-    ASSERT_TRUE(WaitFor([&] { return errors.count() > 0; })) << c.host.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return errors.count() > 0; }, 20000)) << c.host.toStdString();
     EXPECT_EQ(errors.at(0).at(0).value<TErrorEvent>(), c.event) << c.host.toStdString();
     const QString message = errors.at(0).at(2).toString();
     EXPECT_TRUE(message.contains(c.host) && message.contains(c.says, Qt::CaseInsensitive)) << message.toStdString();

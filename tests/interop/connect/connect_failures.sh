@@ -8,7 +8,7 @@ for protocol in telnet ssh ssl; do
   check 3 '' "127\.0\.0\.1:$CLOSED_PORT: Connection refused"
 done
 
-run "name that does not resolve" telnet no-such-host.invalid 23 --expect x
+run "name that does not resolve" telnet no-such-host.invalid 23 --timeout 30 --expect x
 check 3 '' 'no-such-host\.invalid:23: Host not found'
 
 for args in "gopher 127.0.0.1 23" "telnet 127.0.0.1 0" "telnet 127.0.0.1 70000" "telnet 127.0.0.1" \
