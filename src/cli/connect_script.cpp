@@ -23,7 +23,8 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
     : session_(session), options_(options) {
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectScript::StepTimedOut);
-  connect(&session_, &TelnetSession::connected, this, [this] { QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection); });
+  connect(&session_, &TelnetSession::connected, this,
+          [this] { QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection); });
   // The screen is checked as soon as it changes, before a close in the same read could
   // blank it (and again after the close, which may show why); the next steps run once
   // the read event is over.
