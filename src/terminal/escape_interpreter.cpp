@@ -46,15 +46,54 @@ int WriteOctal(uint8_t index, uint8_t* out) {
   return 2;
 }
 
+void ApplySgrValue(CellAttribute& pen, uint32_t value) {
+  switch (value) {
+    case 0:
+      pen = CellAttribute{0, 7};
+      break;
+    case 1:
+      pen.flags |= cfBold;
+      break;
+    case 4:
+    case 38:
+      pen.flags |= cfUnderline;
+      break;
+    case 5:
+      pen.flags |= cfBlink;
+      break;
+    case 7:
+      pen.flags |= cfReverse;
+      break;
+    case 8:
+      pen.flags = 0;
+      break;
+    case 10:
+      pen.flags &= uint16_t(~(cfAltFont | cfLineDrawing));
+      break;
+    case 11:
+      pen.flags |= cfAltFont;
+      break;
+    case 12:
+      pen.flags |= cfLineDrawing;
+      break;
+    case 39:
+      pen.flags &= uint16_t(~cfUnderline);
+      break;
+    default:
+      if (value >= 30 && value <= 37) pen.colour = uint8_t((pen.colour & 0xF0) | (value - 30));
+      if (value >= 40 && value <= 47) pen.colour = uint8_t((pen.colour & 0x0F) | ((value - 40) * 16));
+      break;  // 2, 22, 24, 25, 27, 49 and the rest change nothing
+  }
+}
+
 }  // namespace
 
 ParsedNumber ParseNumber(std::span<const uint8_t> escBuf, int pos) {
+  if (pos < 1) return {0, pos};
   uint32_t value = 0;  // wraps modulo 2^32, as a parameter too long for 32 bits does
-  while (pos >= 1 && size_t(pos) <= escBuf.size() && IsDigit(escBuf[size_t(pos) - 1])) {
-    value = value * 10 + uint32_t(escBuf[size_t(pos) - 1] - '0');
-    ++pos;
-  }
-  return {int32_t(value), pos};
+  size_t index = size_t(pos) - 1;
+  for (; index < escBuf.size() && IsDigit(escBuf[index]); ++index) value = value * 10 + uint32_t(escBuf[index] - '0');
+  return {int32_t(value), int(index) + 1};
 }
 
 void Terminal::ExecuteEscape(std::span<const uint8_t> escBuf, uint8_t finalByte) {
@@ -377,19 +416,7 @@ void Terminal::SelectGraphicRendition(std::span<const uint8_t> escBuf) {
   int pos = 2;
   for (;;) {
     const ParsedNumber param = ParseNumber(escBuf, pos);
-    const uint32_t value = uint32_t(param.value);
-    if (value == 0) FPen = CellAttribute{0, 7};
-    if (value == 1) FPen.flags |= cfBold;
-    if (value == 4 || value == 38) FPen.flags |= cfUnderline;
-    if (value == 5) FPen.flags |= cfBlink;
-    if (value == 7) FPen.flags |= cfReverse;
-    if (value == 8) FPen.flags = 0;
-    if (value == 10) FPen.flags &= uint16_t(~(cfAltFont | cfLineDrawing));
-    if (value == 11) FPen.flags |= cfAltFont;
-    if (value == 12) FPen.flags |= cfLineDrawing;
-    if (value == 39) FPen.flags &= uint16_t(~cfUnderline);
-    if (value >= 30 && value <= 37) FPen.colour = uint8_t((FPen.colour & 0xF0) | (value - 30));
-    if (value >= 40 && value <= 47) FPen.colour = uint8_t((FPen.colour & 0x0F) | ((value - 40) * 16));
+    ApplySgrValue(FPen, uint32_t(param.value));
     if (ByteAt(escBuf, param.next) != ';') break;
     pos = param.next + 1;
   }

@@ -1,7 +1,10 @@
 // The screen model: the ring of lines, blanking, line moves, scrolling, the cursor and
 // the scroll-back clamp.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "terminal/terminal.h"
 #include "terminal/trace_text.h"
@@ -22,22 +25,28 @@ int Modulo(int64_t value, int modulus) {
 
 Terminal::Terminal(TerminalOwner& owner) : owner_(owner) {}
 
-int Terminal::RingIndex(int row) const {
-  const int line = row + FOrigin;
-  return line > RingSize - 1 ? line - RingSize : line;
-}
-
 int Terminal::ViewRingIndex(int row) const {
   const int line = row + FViewOrigin;
   return line > RingSize - 1 ? line - RingSize : line;
 }
 
 void Terminal::BlankCells(int ringLine, int firstCol, int lastCol) {
+  // A blank keeps the cell's lead and trail bytes, so the character part is rewritten
+  // as one 64-bit word around them and the attribute part as one 32-bit word.
+  static_assert(std::endian::native == std::endian::little);
+  static_assert(sizeof(CellChar) == 8 && offsetof(CellChar, lead) == 4 && offsetof(CellChar, code) == 6);
+  static_assert(sizeof(CellAttribute) == 4 && offsetof(ScreenCell, attr) == 8);
+  constexpr uint64_t kLeadTrail = 0x0000FFFF00000000u;
+  constexpr uint64_t kBlankChar = uint64_t(ckNarrow) | uint64_t(u' ') << 48;
+  uint32_t pen = 0;
+  std::memcpy(&pen, &FPen, sizeof pen);
   ScreenCell* line = FCells[ringLine];
   for (int col = firstCol; col <= lastCol; ++col) {
-    line[col].ch.kind = ckNarrow;
-    line[col].ch.code = u' ';
-    line[col].attr = FPen;
+    uint64_t ch;
+    std::memcpy(&ch, &line[col].ch, sizeof ch);
+    ch = (ch & kLeadTrail) | kBlankChar;
+    std::memcpy(static_cast<void*>(&line[col].ch), &ch, sizeof ch);
+    std::memcpy(static_cast<void*>(&line[col].attr), &pen, sizeof pen);
   }
 }
 

@@ -31,7 +31,10 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   // Screen model.
-  int RingIndex(int row) const;
+  int RingIndex(int row) const {
+    const int line = row + FOrigin;
+    return line > RingSize - 1 ? line - RingSize : line;
+  }
   int ViewRingIndex(int row) const;
   void ClearRows(int first, int count);
   void ClearLinePart(char mode);
@@ -49,6 +52,13 @@ class Terminal {
   // Text output: writes the character starting at bytes[0]; returns bytes consumed,
   // or -1 in a UTF-8 session when the sequence is longer than count.
   int PutText(const uint8_t* bytes, int count);
+  // The run of characters that starts at bytes[0] and ends before the first byte below
+  // 32 or equal to 255 (controls and IAC, which the Telnet layer handles), written
+  // exactly as PutText would write them one by one; the owner's row repaint and caret
+  // hooks are called once per row and once per run instead of once per character.
+  // Returns the bytes consumed, or -1 when the first character is an incomplete UTF-8
+  // sequence (a later one ends the run: the next call returns -1 for it).
+  int PutTextRun(const uint8_t* bytes, int count);
 
   // Carries out one complete escape sequence: escBuf holds the bytes after ESC
   // without the final byte.
@@ -88,8 +98,13 @@ class Terminal {
   void SetCursorClamped(int64_t col, int64_t row);
 
   // Text output helpers.
+  template <bool kRun>
+  int PutChars(const uint8_t* bytes, int count);
+  template <bool kRun>
+  int WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText);
   uint32_t CodePageAt(int ringLine, int col) const;
-  char16_t PutDoubleByte(int ringLine, int col, uint8_t b);
+  char16_t DecodePairAt(int ringLine, int col, uint8_t lead, uint8_t trail) const;
+  int32_t PutDoubleByte(int ringLine, int col, uint8_t b);
 
   // Escape interpreter helpers, one per family of sequences.
   void ExecuteEsc(uint8_t finalByte);

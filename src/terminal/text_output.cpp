@@ -18,6 +18,9 @@ constexpr char16_t kReplacementChar = 0xFFFD;
 
 bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
+// A byte that the Telnet layer hands on as text: not a control byte, not IAC.
+bool IsRunByte(uint8_t b) { return b >= 32 && b != 255; }
+
 // The UTF-16 unit a strict UTF-8 conversion gives for one sequence of n bytes (n from
 // Utf8SequenceLength of its first byte), or 0 for a malformed one: stray continuation
 // bytes, bad continuations, overlong forms and encoded surrogates. A well-formed
@@ -79,7 +82,7 @@ bool IsWideChar(uint16_t code) {
 
 // Japanese or Korean text is marked by the pen that wrote the cell under the cursor or
 // the cell left of it; otherwise the session's own code page applies.
-uint32_t Terminal::CodePageAt(int ringLine, int col) const {
+[[gnu::always_inline]] inline uint32_t Terminal::CodePageAt(int ringLine, int col) const {
   const ScreenCell* line = FCells[ringLine];
   uint16_t flags = line[col].attr.flags;
   if (col >= 1) flags |= line[col - 1].attr.flags;
@@ -88,18 +91,26 @@ uint32_t Terminal::CodePageAt(int ringLine, int col) const {
   return LangType == TLangType::GB ? kCodePageGB : kCodePageBig5;
 }
 
+// The code of a double-byte character whose trail byte arrives in column col (its lead
+// byte's cell, left of it, already carries the pen of the lead byte).
+[[gnu::always_inline]] inline char16_t Terminal::DecodePairAt(int ringLine, int col, uint8_t lead, uint8_t trail) const {
+  const uint32_t codePage = CodePageAt(ringLine, col);
+  const bool marked = codePage == kCodePageJapanese || codePage == kCodePageKorean;
+  if (ChineseTrans && !marked) [[unlikely]]
+    return DecodeTranslatedPair(LangType, lead, trail);
+  return DecodeDoubleByte(codePage, lead, trail);
+}
+
 // One byte of a Big5/GB session at column col: either the trail byte completing the
-// lead pending on its left, or the start of a new character. Returns the code written
-// (nothing is shown, nor logged, while a lead byte waits for its trail byte).
-char16_t Terminal::PutDoubleByte(int ringLine, int col, uint8_t b) {
+// lead pending on its left, or the start of a new character. Returns the code written,
+// or -1 while a lead byte waits for its trail byte (nothing is shown, nor logged).
+[[gnu::always_inline]] inline int32_t Terminal::PutDoubleByte(int ringLine, int col, uint8_t b) {
   ScreenCell* line = FCells[ringLine];
   ScreenCell& cell = line[col];
   if (col >= 1 && line[col - 1].ch.kind == ckLeadPending) {
     CellChar& left = line[col - 1].ch;
     left.trail = b;
-    const uint32_t codePage = CodePageAt(ringLine, col);
-    const bool marked = codePage == kCodePageJapanese || codePage == kCodePageKorean;
-    left.code = ChineseTrans && !marked ? DecodeTranslatedPair(LangType, left.lead, b) : DecodeDoubleByte(codePage, left.lead, b);
+    left.code = DecodePairAt(ringLine, col, left.lead, b);
     left.kind = ckWideLeft;
     cell.ch.kind = ckWideRight;
     return left.code;
@@ -107,55 +118,123 @@ char16_t Terminal::PutDoubleByte(int ringLine, int col, uint8_t b) {
   cell.ch.lead = b;
   if (b >= 0x7F) {
     cell.ch.kind = ckLeadPending;
-    return 0;
+    return -1;
   }
   cell.ch.kind = ckNarrow;
-  cell.ch.code = DecodeSingleByte(CodePageAt(ringLine, col), b);
+  const uint32_t codePage = CodePageAt(ringLine, col);
+  // Bytes below 0x7F are ASCII in both base code pages (950 and 936).
+  const bool marked = codePage == kCodePageJapanese || codePage == kCodePageKorean;
+  cell.ch.code = marked ? DecodeSingleByte(codePage, b) : b;
   return cell.ch.code;
 }
 
-int Terminal::PutText(const uint8_t* bytes, int count) {
-  const bool utf8 = LangType == TLangType::UTF8;
-  const int length = utf8 ? Utf8SequenceLength(bytes[0]) : 1;
-  // Beyond the last column text is discarded. The result never claims bytes that were
-  // not given: the rest of a cut sequence is discarded the same way on the next call.
-  if (FCursorCol >= LineCells - 1) return std::min(length, count);
-  if (length > count) return -1;
-
-  if (FCursorCol >= FCols && AutoWrap) {
-    FCursorCol = 0;
-    FCursorRow += 1;
-    ifScrollUp();
-  }
-  const int ringLine = CursorRingLine();
+// Writes characters from bytes[0] on the cursor row while each starts left of column
+// limit, is complete and, for a run, is text; one character unless kRun. The first one
+// always fits (the caller has wrapped and checked it). Returns the bytes consumed.
+// Cursor, pen and line are kept in locals: the cell stores cannot change them.
+template <bool kRun>
+int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText) {
+  const int ringLine = RingIndex(FCursorRow);
   ScreenCell* line = FCells[ringLine];
-
-  char16_t logged = 0;
-  bool hasLogged = true;
-  if (utf8) {
-    const char16_t code = DecodeUtf8(bytes, length);
-    ScreenCell& cell = line[FCursorCol];
-    cell.ch.code = code;
-    if (IsWideChar(code)) {
-      cell.ch.kind = ckWideLeft;
-      cell.attr = FPen;
-      FCursorCol += 1;
-      line[FCursorCol].ch.kind = ckWideRight;
+  const CellAttribute pen = FPen;
+  const bool utf8 = LangType == TLangType::UTF8;
+  int col = FCursorCol;
+  int pos = 0;
+  while (pos < count && col < limit) {
+    const uint8_t first = bytes[pos];
+    if (kRun && !IsRunByte(first)) break;
+    int length = 1;
+    int32_t logged;
+    if (utf8) {
+      if (first < 0x80) {
+        line[col].ch.kind = ckNarrow;
+        line[col].ch.code = first;
+        logged = first;
+      } else {
+        length = Utf8SequenceLength(first);
+        if (length > count - pos) break;
+        const char16_t code = DecodeUtf8(bytes + pos, length);
+        ScreenCell& cell = line[col];
+        cell.ch.code = code;
+        if (IsWideChar(code)) {
+          cell.ch.kind = ckWideLeft;
+          cell.attr = pen;
+          col += 1;
+          line[col].ch.kind = ckWideRight;
+        } else {
+          cell.ch.kind = ckNarrow;
+        }
+        logged = code;
+      }
+    } else if (kRun && first >= 0x7F && col + 1 < limit && count - pos >= 2 && IsRunByte(bytes[pos + 1]) &&
+               (col == 0 || line[col - 1].ch.kind != ckLeadPending)) {
+      // Lead and trail byte together on one row: the same cells as one byte at a time.
+      const uint8_t trail = bytes[pos + 1];
+      CellChar& left = line[col].ch;
+      left.lead = first;
+      left.trail = trail;
+      line[col].attr = pen;
+      left.code = DecodePairAt(ringLine, col + 1, first, trail);
+      left.kind = ckWideLeft;
+      col += 1;
+      line[col].ch.kind = ckWideRight;
+      length = 2;
+      logged = left.code;
     } else {
-      cell.ch.kind = ckNarrow;
+      logged = PutDoubleByte(ringLine, col, first);
     }
-    logged = code;
-  } else {
-    logged = PutDoubleByte(ringLine, FCursorCol, bytes[0]);
-    hasLogged = line[FCursorCol].ch.kind != ckLeadPending;
+    line[col].attr = pen;
+    col += 1;
+    pos += length;
+    if (logText && logged >= 0) owner_.LogChar(char16_t(logged));
+    if (!kRun) break;
   }
-
-  line[FCursorCol].attr = FPen;
-  FCursorCol += 1;
-  owner_.InvalidateRow(FCursorRow);
-  owner_.UpdateCaret();
-  if (hasLogged && (owner_.LogType() & ltLogText)) owner_.LogChar(logged);
-  return length;
+  FCursorCol = col;
+  return pos;
 }
+
+// PutText (one character, any byte) and PutTextRun (characters up to the next control
+// byte or IAC) share this loop; the owner hears of each row once and of the caret once.
+template <bool kRun>
+int Terminal::PutChars(const uint8_t* bytes, int count) {
+  const bool utf8 = LangType == TLangType::UTF8;
+  const bool logText = owner_.IsLogging() && (owner_.LogType() & ltLogText);
+  int invalidatedRow = -1;
+  int pos = 0;
+  bool incomplete = false;
+  while (pos < count) {
+    const uint8_t first = bytes[pos];
+    if (kRun && !IsRunByte(first)) break;
+    const int length = utf8 ? Utf8SequenceLength(first) : 1;
+    if (FCursorCol >= LineCells - 1) {
+      // Beyond the last column text is discarded. Only bytes that were given are
+      // claimed: the rest of a cut sequence is discarded the same way next time.
+      pos += std::min(length, count - pos);
+    } else if (length > count - pos) {
+      incomplete = true;
+      break;
+    } else {
+      if (FCursorCol >= FCols && AutoWrap) {
+        FCursorCol = 0;
+        FCursorRow += 1;
+        ifScrollUp();
+      }
+      if (unsigned(FCursorRow) >= unsigned(FRows) || FCursorCol < 0) [[unlikely]]
+        CursorRingLine();
+      pos += WriteOnRow<kRun>(bytes + pos, count - pos, AutoWrap ? FCols : LineCells - 1, logText);
+      if (FCursorRow != invalidatedRow) {
+        invalidatedRow = FCursorRow;
+        owner_.InvalidateRow(invalidatedRow);
+      }
+    }
+    if (!kRun) break;
+  }
+  if (invalidatedRow >= 0) owner_.UpdateCaret();
+  return incomplete && pos == 0 ? -1 : pos;
+}
+
+int Terminal::PutText(const uint8_t* bytes, int count) { return PutChars<false>(bytes, count); }
+
+int Terminal::PutTextRun(const uint8_t* bytes, int count) { return PutChars<true>(bytes, count); }
 
 }  // namespace quill

@@ -1,0 +1,110 @@
+// PutTextRun against PutText: a run must leave exactly the screen, log and damage that
+// writing its characters one at a time leaves, in every character set and whatever
+// the bytes, pen marks, cursor and wrap mode.
+#include <random>
+
+#include "terminal_fixture.h"
+
+namespace quill::test {
+namespace {
+
+struct Session {
+  RecordingOwner owner;
+  std::unique_ptr<Terminal> term = std::make_unique<Terminal>(owner);
+};
+
+// Feeds bytes as the Telnet loop does, skipping control bytes and IAC (which it would
+// execute itself) and holding an incomplete character back; returns the bytes used.
+int Feed(Terminal& term, const std::string& bytes, bool run) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const int count = int(bytes.size());
+  int pos = 0;
+  while (pos < count) {
+    if (data[pos] < 32 || data[pos] == 255) {
+      ++pos;
+      continue;
+    }
+    const int r = run ? term.PutTextRun(data + pos, count - pos) : term.PutText(data + pos, count - pos);
+    if (r < 0) break;
+    EXPECT_GT(r, 0);
+    pos += r;
+  }
+  return pos;
+}
+
+std::string RandomBytes(std::mt19937& random) {
+  static const std::string pieces[] = {"a", "Z ", "\xA4\xA4", "\xB0\xEA", "\x82\xA0", "\xB0\xA1", "\xE4\xB8\xAD",
+                                       "\xE3\x80\x8A", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x80", "\xFF", "\r", "\x1B"};
+  std::string bytes;
+  const int length = int(random() % 120);
+  for (int i = 0; i < length; ++i) {
+    if (random() % 3 == 0)
+      bytes += char(random() % 256);
+    else
+      bytes += pieces[random() % std::size(pieces)];
+  }
+  return bytes;
+}
+
+TEST(PutTextRunTest, LeavesWhatOneCharacterAtATimeLeaves) {
+  std::mt19937 random(7);
+  static const TLangType langs[] = {TLangType::Big5, TLangType::GB, TLangType::UTF8};
+  static const uint16_t marks[] = {0, 0, 0, cfJapanese, cfKorean};
+  for (int round = 0; round < 300; ++round) {
+    Session single, run;
+    const TLangType lang = langs[round % 3];
+    const bool autoWrap = random() % 4 != 0;
+    const bool chineseTrans = random() % 6 == 0;
+    const bool logging = random() % 2 == 0;
+    for (Session* s : {&single, &run}) {
+      s->term->LangType = lang;
+      s->term->AutoWrap = autoWrap;
+      s->term->ChineseTrans = chineseTrans;
+      s->owner.logging = logging;
+      s->owner.logType = ltLogText;
+    }
+    for (int step = 0; step < 20; ++step) {
+      const int col = int(random() % 330);
+      const int row = int(random() % 24);
+      const CellAttribute pen{uint16_t(marks[random() % 5] | (random() % 2 ? cfBold : 0)), uint8_t(random())};
+      const std::string bytes = RandomBytes(random);
+      for (Session* s : {&single, &run}) {
+        if (step % 4 == 0) {
+          s->term->FCursorCol = col;
+          s->term->FCursorRow = row;
+        }
+        s->term->FPen = pen;
+      }
+      ASSERT_EQ(Feed(*single.term, bytes, false), Feed(*run.term, bytes, true));
+    }
+    ASSERT_EQ(single.term->FCursorCol, run.term->FCursorCol) << round;
+    ASSERT_EQ(single.term->FCursorRow, run.term->FCursorRow) << round;
+    ASSERT_EQ(single.term->FOrigin, run.term->FOrigin) << round;
+    for (int line = 0; line < Terminal::RingSize; ++line)
+      for (int col = 0; col < Terminal::LineCells; ++col)
+        ASSERT_EQ(single.term->Cell(line, col), run.term->Cell(line, col)) << round << ": " << line << "," << col;
+    ASSERT_EQ(single.owner.loggedChars, run.owner.loggedChars) << round;
+    ASSERT_EQ(single.owner.invalidatedRows, run.owner.invalidatedRows) << round;
+    ASSERT_EQ(single.owner.invalidateAllCount, run.owner.invalidateAllCount) << round;
+    ASSERT_EQ(single.owner.caretUpdates > 0, run.owner.caretUpdates > 0) << round;
+  }
+}
+
+TEST(PutTextRunTest, StopsAtControlsAndIncompleteCharacters) {
+  Session s;
+  s.term->LangType = TLangType::UTF8;
+  const auto run = [&](const std::string& bytes) {
+    return s.term->PutTextRun(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()));
+  };
+  EXPECT_EQ(run("ab\rcd"), 2);
+  EXPECT_EQ(run("ab\xFF" "cd"), 2);
+  EXPECT_EQ(run("ab\x1B[m"), 2);
+  EXPECT_EQ(run("ab\xE4\xB8"), 2);
+  EXPECT_EQ(run("\xE4\xB8"), -1);
+  EXPECT_EQ(run("\xE4\x0A\x41"), 3) << "bytes inside a sequence belong to it";
+  EXPECT_EQ(s.term->FCursorCol, 9);
+  EXPECT_EQ(s.owner.invalidatedRows, std::set<int>{0});
+}
+
+}  // namespace
+}  // namespace quill::test
