@@ -95,7 +95,7 @@ int32_t TSSHHandler::ReadIdentification() {
       }
       return 0;
     }
-    const auto lineEnd = std::find_if(begin, newline, [](uint8_t b) { return b == '\r'; });
+    const auto lineEnd = std::find(begin, newline, '\r');
     const std::string line(begin, lineEnd);
     lineStart = static_cast<size_t>(newline - input_.begin()) + 1;
     if (line.rfind("SSH-", 0) != 0) continue;

@@ -25,6 +25,15 @@ SSHDirectionKeys ClientKeys(const DirectionKeys& keys) {
   return out;
 }
 
+// The received payload, message number first.
+Bytes PayloadOf(TSSHPacketLayer& layer) {
+  const std::span<const uint8_t> data = layer.Incoming().Data();
+  Bytes payload(data.size() + 1);
+  payload[0] = layer.Incoming().MessageType();
+  std::copy(data.begin(), data.end(), payload.begin() + 1);
+  return payload;
+}
+
 class PacketLayerTest : public ::testing::Test {
  protected:
   PacketLayerTest()
@@ -38,11 +47,6 @@ class PacketLayerTest : public ::testing::Test {
   }
 
   int64_t Unpack(const Bytes& bytes) { return layer.UnpackPacket(bytes.data(), bytes.size()); }
-  Bytes Received() {
-    Bytes all{layer.Incoming().MessageType()};
-    all.insert(all.end(), layer.Incoming().Data().begin(), layer.Incoming().Data().end());
-    return all;
-  }
 
   TSSHPacketLayer layer;
   std::vector<Bytes> sent;
@@ -190,9 +194,7 @@ TEST_F(PacketLayerTest, PacketSplitAtEveryByteGivesTheSamePayload) {
         const Bytes packet = pair.server.Frame(payload);
         ASSERT_EQ(pair.Unpack(packet, split), -static_cast<int64_t>(split)) << split;
         ASSERT_EQ(pair.Unpack(packet, packet.size()), static_cast<int64_t>(packet.size())) << split;
-        Bytes got{pair.client.Incoming().MessageType()};
-        got.insert(got.end(), pair.client.Incoming().Data().begin(), pair.client.Incoming().Data().end());
-        ASSERT_EQ(got, payload) << encrypted << " " << first << " " << split;
+        ASSERT_EQ(PayloadOf(pair.client), payload) << encrypted << " " << first << " " << split;
       }
     }
   }
@@ -212,7 +214,7 @@ TEST_F(PacketLayerTest, WholePacketsAreTakenOneAfterAnother) {
     const int64_t consumed = layer.UnpackPacket(stream.data() + position, stream.size() - position);
     ASSERT_GT(consumed, 0);
     position += static_cast<size_t>(consumed);
-    EXPECT_EQ(Received(), Wire().Byte(94).U32(0).Str(text).Get());
+    EXPECT_EQ(PayloadOf(layer), Wire().Byte(94).U32(0).Str(text).Get());
   }
   EXPECT_EQ(layer.UnpackPacket(stream.data() + position, stream.size() - position), -10);
   EXPECT_EQ(layer.InSeq(), 3u);
