@@ -85,6 +85,16 @@ TEST_F(HandlerTest, ChangedKeyReportsBothFingerprintsAndAbortDisconnects) {
   EXPECT_EQ(Send({6}), kSSHHostKeyFailed);
 }
 
+TEST_F(HandlerTest, BytesKeptWhilePausedAreBounded) {
+  Make();
+  ASSERT_EQ(OpenKex(), 0);
+  ASSERT_EQ(ReplyKex(), kSSHHostKeyConfirm);
+  EXPECT_EQ(Deliver(Bytes(4 * 131072, 0)), kSSHDisconnected);
+  EXPECT_EQ(handler->Message(), "Too much data while the host key awaits confirmation");
+  EXPECT_EQ(handler->ContinueHostKey(HostKeyDecision::AcceptOnce), kSSHDisconnected);
+  EXPECT_TRUE(server.received.empty());
+}
+
 TEST_F(HandlerTest, ContinueWithoutAQuestionDoesNothing) {
   Make();
   EXPECT_EQ(handler->ContinueHostKey(HostKeyDecision::AcceptOnce), 0);
