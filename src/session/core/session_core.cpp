@@ -21,13 +21,18 @@ std::u16string WithAddress(std::u16string_view before, std::u16string_view addre
 }  // namespace
 
 SessionCore::SessionCore(SessionHost& host)
-    : host_(host), terminal_(*this), log_([this](std::string_view message) { host_.LogFailed(message); }) {}
+    : host_(host), terminal_(*this), log_([this](std::string_view message) {
+        if (!closing_) host_.LogFailed(message);
+      }) {}
 
-SessionCore::~SessionCore() { StopLog(); }
+// The host may be half destroyed by now: a failure of the last write is not reported.
+SessionCore::~SessionCore() {
+  closing_ = true;
+  StopLog();
+}
 
 void SessionCore::ProcessReceived(int newBytes) {
   if (newBytes > 0) RunTelnetLoop(FCarryCount + std::min(newBytes, kRecvBufSize - FCarryCount));
-  log_.Flush();
   FlushDamage();
 }
 
@@ -57,6 +62,7 @@ void SessionCore::ReportReceiveFailure(uint8_t byte, int pos) {
 }
 
 void SessionCore::FlushDamage() {
+  log_.Flush();
   if (!damage_.Any()) return;
   const ScreenDamage damage = damage_;
   damage_ = {};
@@ -81,14 +87,12 @@ void SessionCore::HandleConnected(std::u16string_view peerAddress) {
   terminal_.FCursorRow = 0;
   damage_.caretMoved = true;
   if (Logs(ltLogInfo)) LogText(WithAddress(u"\r\n∴ 連接到主機※", peerAddress, u"§\r\n"));
-  log_.Flush();
   FlushDamage();
 }
 
 void SessionCore::HandleDisconnected(std::u16string_view peerAddress, bool caretWasShown) {
   if (caretWasShown) terminal_.ResetScreen();
   if (Logs(ltLogInfo)) LogText(WithAddress(u"\r\n\r\n∴ 與主機※", peerAddress, u"§的斷線\r\n"));
-  log_.Flush();
   FlushDamage();
 }
 

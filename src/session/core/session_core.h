@@ -55,6 +55,8 @@ class SessionCore final : private TerminalOwner {
   // prompt; call FlushDamage afterwards.
   int ProcessIncoming(const uint8_t* bytes, int count);
   void SendTelnetReply(uint8_t verb, uint8_t option);
+  // Hands the screen changes collected so far to the host and writes out buffered log
+  // entries; the read loop and the connection events do this themselves.
   void FlushDamage();
 
   // --- Connection events (the parts that do not depend on the socket) -------------
@@ -113,6 +115,7 @@ class SessionCore final : private TerminalOwner {
   TLogType logType_ = kAllLogTypes;
   std::string termType_;
   bool localEcho_ = false;
+  bool closing_ = false;
 
   // Telnet parser state; survives between reads and between the different feeders.
   bool FIacSeen = false;
