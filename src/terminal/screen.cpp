@@ -31,22 +31,38 @@ int Terminal::ViewRingIndex(int row) const {
 }
 
 void Terminal::BlankCells(int ringLine, int firstCol, int lastCol) {
-  // A blank keeps the cell's lead and trail bytes, so the character part is rewritten
-  // as one 64-bit word around them and the attribute part as one 32-bit word.
+  // A blank keeps the cell's lead and trail bytes, so the cells are rewritten as 32-bit
+  // words under a mask: kind; lead, trail and code; attribute. Four cells are three
+  // 16-byte vectors whose pattern repeats; the cells after the last group go word by word.
   static_assert(std::endian::native == std::endian::little);
-  static_assert(sizeof(CellChar) == 8 && offsetof(CellChar, lead) == 4 && offsetof(CellChar, code) == 6);
-  static_assert(sizeof(CellAttribute) == 4 && offsetof(ScreenCell, attr) == 8);
-  constexpr uint64_t kLeadTrail = 0x0000FFFF00000000u;
-  constexpr uint64_t kBlankChar = uint64_t(ckNarrow) | uint64_t(u' ') << 48;
+  static_assert(sizeof(ScreenCell) == 12 && offsetof(CellChar, lead) == 4 && offsetof(CellChar, code) == 6 &&
+                offsetof(ScreenCell, attr) == 8);
+  using Lanes = uint32_t __attribute__((vector_size(16)));
   uint32_t pen = 0;
   std::memcpy(&pen, &FPen, sizeof pen);
-  ScreenCell* line = FCells[ringLine];
-  for (int col = firstCol; col <= lastCol; ++col) {
-    uint64_t ch;
-    std::memcpy(&ch, &line[col].ch, sizeof ch);
-    ch = (ch & kLeadTrail) | kBlankChar;
-    std::memcpy(static_cast<void*>(&line[col].ch), &ch, sizeof ch);
-    std::memcpy(static_cast<void*>(&line[col].attr), &pen, sizeof pen);
+  const uint32_t code = uint32_t(u' ') << 16;
+  const uint32_t keep[3] = {0, 0xFFFF, 0};
+  const uint32_t blank[3] = {ckNarrow, code, pen};
+  const Lanes keepLanes[3] = {{0, 0xFFFF, 0, 0}, {0xFFFF, 0, 0, 0xFFFF}, {0, 0, 0xFFFF, 0}};
+  const Lanes blankLanes[3] = {{ckNarrow, code, pen, ckNarrow}, {code, pen, ckNarrow, code}, {pen, ckNarrow, code, pen}};
+
+  auto* bytes = reinterpret_cast<unsigned char*>(FCells[ringLine] + firstCol);
+  int col = firstCol;
+  for (; col + 4 <= lastCol + 1; col += 4, bytes += 4 * sizeof(ScreenCell)) {
+    for (int k = 0; k < 3; ++k) {
+      Lanes lanes;
+      std::memcpy(&lanes, bytes + k * sizeof(Lanes), sizeof lanes);
+      lanes = (lanes & keepLanes[k]) | blankLanes[k];
+      std::memcpy(bytes + k * sizeof(Lanes), &lanes, sizeof lanes);
+    }
+  }
+  for (; col <= lastCol; ++col, bytes += sizeof(ScreenCell)) {
+    for (int k = 0; k < 3; ++k) {
+      uint32_t word;
+      std::memcpy(&word, bytes + k * sizeof word, sizeof word);
+      word = (word & keep[k]) | blank[k];
+      std::memcpy(bytes + k * sizeof word, &word, sizeof word);
+    }
   }
 }
 

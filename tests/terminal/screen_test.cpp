@@ -169,6 +169,20 @@ TEST_F(ScreenTest, ClearLinePartBlanksItsRangeAndTracesIt) {
   EXPECT_EQ(owner.log, u"") << "no trace without an open log";
 }
 
+TEST_F(ScreenTest, BlankingKeepsLeadAndTrailBytesOfEveryCellInTheRange) {
+  const ScreenCell written{{ckWideLeft, 0xA4, 0xA5, u'x'}, {cfBold, 0x12}};
+  const ScreenCell blank{{ckNarrow, 0xA4, 0xA5, u' '}, {cfReverse, 0x5E}};
+  for (int first : {0, 1, 2, 3, 5, 76, 77, 79}) {
+    for (int col = 0; col < Terminal::LineCells; ++col) At(col, 9) = written;
+    term().FPen = blank.attr;
+    term().FCursorRow = 9;
+    term().FCursorCol = first;
+    term().ClearLinePart('0');
+    for (int col = 0; col < Terminal::LineCells; ++col)
+      ASSERT_EQ(At(col, 9), col >= first && col < 80 ? blank : written) << "from " << first << ", column " << col;
+  }
+}
+
 TEST_F(ScreenTest, MoveLinesCopiesWholeRowsAndDropsThoseLeavingTheScreen) {
   struct Case {
     int first, count, delta;
