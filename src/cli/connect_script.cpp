@@ -37,6 +37,9 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   connect(&session_, &TelnetSession::error, this,
           [this](TErrorEvent, int, const QString& message) { OnError(message); });
   connect(&session_, &TelnetSession::alert, this, [](const QString& message) { PrintError(message); });
+  connect(&session_, &TelnetSession::loginFailed, this, [this](const QString& reason) {
+    if (failure_.isEmpty()) failure_ = reason.trimmed();
+  });
   connect(&session_, &TelnetSession::hostKeyQuestion, this, &ConnectScript::OnHostKeyQuestion, Qt::QueuedConnection);
 }
 

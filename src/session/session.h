@@ -122,6 +122,9 @@ class TelnetSession final : public QObject, private SessionHost {
   // An SSH server offers a key not in the known-hosts file; answer with AcceptHostKey
   // or RejectHostKey.
   void hostKeyQuestion(const QString& host, quint16 port, const QString& fingerprint);
+  // An SSH connection ended before its shell opened (no common algorithm, host key
+  // refused, authentication given up); the reason is also shown on the screen.
+  void loginFailed(const QString& reason);
 
  private:
   // SessionHost

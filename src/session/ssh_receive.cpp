@@ -38,6 +38,7 @@ void TelnetSession::HandleSshResult(int32_t result) {
     case kSSHUnsupported:
     case kSSHHostKeyFailed:
     case kSSHDisconnected:
+      if (!FSSHHandler->ChannelOpen()) emit loginFailed(QString::fromStdString(FSSHHandler->Message()));
       CloseSocket();
       ShowMessage();
       break;

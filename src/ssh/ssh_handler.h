@@ -125,6 +125,8 @@ class TSSHHandler {
   // The last prompt or error text.
   const std::string& Message() const { return message_; }
   int32_t PromptLines() const { return promptLines_; }
+  // The shell's channel has been confirmed: an end before it means the login failed.
+  bool ChannelOpen() const { return channelOpen_; }
 
   // Sends typed bytes as CHANNEL_DATA, split to the server's maximum packet.
   // Before the shell's channel is confirmed nothing is sent (the server would

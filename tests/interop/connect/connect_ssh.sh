@@ -59,4 +59,11 @@ run "changed host key refused even with --accept-new-host-key" ssh 127.0.0.1 "$P
   --known-hosts "$WORK/changed_hosts" --accept-new-host-key --expect '$ '
 check 3 '' "has changed: the known key is $(literal "$OTHER"), the server offers $(literal "$SERVER")"
 
+# A server with none of the client's algorithms: a failed connection, with the reason.
+MODERN_PORT=$(free_port)
+start_server sshd_peer.sh "$WORK/sshd-modern" modern "$MODERN_PORT" "$WORK/sshd-modern"
+run "no common algorithm fails the connection" ssh 127.0.0.1 "$MODERN_PORT" "${KNOWN[@]}" "${AUTH[@]}" \
+  --accept-new-host-key --expect '$ '
+check 3 'no common' 'no common key exchange; server offers: '
+
 finish
