@@ -102,9 +102,9 @@ class Terminal {
   int PutChars(const uint8_t* bytes, int count);
   template <bool kRun>
   int WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText);
-  uint32_t CodePageAt(int ringLine, int col) const;
-  char16_t DecodePairAt(int ringLine, int col, uint8_t lead, uint8_t trail) const;
-  int32_t PutDoubleByte(int ringLine, int col, uint8_t b);
+  uint32_t CodePageFor(uint16_t flags) const;
+  char16_t DecodePair(uint16_t flags, uint8_t lead, uint8_t trail) const;
+  int32_t PutDoubleByte(ScreenCell* line, int col, uint8_t b);
 
   // Escape interpreter helpers, one per family of sequences.
   void ExecuteEsc(uint8_t finalByte);

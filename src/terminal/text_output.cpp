@@ -1,6 +1,7 @@
 // Text output: one character of host text written at the cursor, decoded from UTF-8
 // or assembled byte by byte from a Big5/GB double-byte pair in the cells themselves.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "charset/charset.h"
@@ -81,36 +82,31 @@ bool IsWideChar(uint16_t code) {
 }
 
 // Japanese or Korean text is marked by the pen that wrote the cell under the cursor or
-// the cell left of it; otherwise the session's own code page applies.
-[[gnu::always_inline]] inline uint32_t Terminal::CodePageAt(int ringLine, int col) const {
-  const ScreenCell* line = FCells[ringLine];
-  uint16_t flags = line[col].attr.flags;
-  if (col >= 1) flags |= line[col - 1].attr.flags;
+// the cell left of it (flags holds both cells' flags); otherwise the session's own code
+// page applies.
+[[gnu::always_inline]] inline uint32_t Terminal::CodePageFor(uint16_t flags) const {
   if (flags & cfJapanese) return kCodePageJapanese;
   if (flags & cfKorean) return kCodePageKorean;
   return LangType == TLangType::GB ? kCodePageGB : kCodePageBig5;
 }
 
-// The code of a double-byte character whose trail byte arrives in column col (its lead
-// byte's cell, left of it, already carries the pen of the lead byte).
-[[gnu::always_inline]] inline char16_t Terminal::DecodePairAt(int ringLine, int col, uint8_t lead, uint8_t trail) const {
-  const uint32_t codePage = CodePageAt(ringLine, col);
-  const bool marked = codePage == kCodePageJapanese || codePage == kCodePageKorean;
+// The code of a double-byte character, given the flags that choose its code page.
+[[gnu::always_inline]] inline char16_t Terminal::DecodePair(uint16_t flags, uint8_t lead, uint8_t trail) const {
+  const bool marked = (flags & (cfJapanese | cfKorean)) != 0;
   if (ChineseTrans && !marked) [[unlikely]]
     return DecodeTranslatedPair(LangType, lead, trail);
-  return DecodeDoubleByte(codePage, lead, trail);
+  return DecodeDoubleByte(CodePageFor(flags), lead, trail);
 }
 
 // One byte of a Big5/GB session at column col: either the trail byte completing the
 // lead pending on its left, or the start of a new character. Returns the code written,
 // or -1 while a lead byte waits for its trail byte (nothing is shown, nor logged).
-[[gnu::always_inline]] inline int32_t Terminal::PutDoubleByte(int ringLine, int col, uint8_t b) {
-  ScreenCell* line = FCells[ringLine];
+[[gnu::always_inline]] inline int32_t Terminal::PutDoubleByte(ScreenCell* line, int col, uint8_t b) {
   ScreenCell& cell = line[col];
   if (col >= 1 && line[col - 1].ch.kind == ckLeadPending) {
     CellChar& left = line[col - 1].ch;
     left.trail = b;
-    left.code = DecodePairAt(ringLine, col, left.lead, b);
+    left.code = DecodePair(cell.attr.flags | line[col - 1].attr.flags, left.lead, b);
     left.kind = ckWideLeft;
     cell.ch.kind = ckWideRight;
     return left.code;
@@ -121,10 +117,9 @@ bool IsWideChar(uint16_t code) {
     return -1;
   }
   cell.ch.kind = ckNarrow;
-  const uint32_t codePage = CodePageAt(ringLine, col);
+  const uint16_t flags = cell.attr.flags | (col >= 1 ? line[col - 1].attr.flags : 0);
   // Bytes below 0x7F are ASCII in both base code pages (950 and 936).
-  const bool marked = codePage == kCodePageJapanese || codePage == kCodePageKorean;
-  cell.ch.code = marked ? DecodeSingleByte(codePage, b) : b;
+  cell.ch.code = flags & (cfJapanese | cfKorean) ? DecodeSingleByte(CodePageFor(flags), b) : b;
   return cell.ch.code;
 }
 
@@ -134,60 +129,67 @@ bool IsWideChar(uint16_t code) {
 // Cursor, pen and line are kept in locals: the cell stores cannot change them.
 template <bool kRun>
 int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText) {
-  const int ringLine = RingIndex(FCursorRow);
-  ScreenCell* line = FCells[ringLine];
+  ScreenCell* line = FCells[RingIndex(FCursorRow)];
   const CellAttribute pen = FPen;
-  const bool utf8 = LangType == TLangType::UTF8;
+  uint32_t penBits;  // the attribute part as one word: one store per cell
+  std::memcpy(&penBits, &pen, sizeof penBits);
+  const auto setAttr = [&](int at) { std::memcpy(static_cast<void*>(&line[at].attr), &penBits, sizeof penBits); };
   int col = FCursorCol;
   int pos = 0;
-  while (pos < count && col < limit) {
-    const uint8_t first = bytes[pos];
-    if (kRun && !IsRunByte(first)) break;
-    int length = 1;
-    int32_t logged;
-    if (utf8) {
+  const auto finishCell = [&](int length, int32_t logged) {
+    setAttr(col);
+    col += 1;
+    pos += length;
+    if (logText && logged >= 0) owner_.LogChar(char16_t(logged));
+  };
+  if (LangType == TLangType::UTF8) {
+    while (pos < count && col < limit) {
+      const uint8_t first = bytes[pos];
+      if (kRun && !IsRunByte(first)) break;
       if (first < 0x80) {
         line[col].ch.kind = ckNarrow;
         line[col].ch.code = first;
-        logged = first;
+        finishCell(1, first);
       } else {
-        length = Utf8SequenceLength(first);
+        const int length = Utf8SequenceLength(first);
         if (length > count - pos) break;
         const char16_t code = DecodeUtf8(bytes + pos, length);
         ScreenCell& cell = line[col];
         cell.ch.code = code;
         if (IsWideChar(code)) {
           cell.ch.kind = ckWideLeft;
-          cell.attr = pen;
+          setAttr(col);
           col += 1;
           line[col].ch.kind = ckWideRight;
         } else {
           cell.ch.kind = ckNarrow;
         }
-        logged = code;
+        finishCell(length, code);
       }
-    } else if (kRun && first >= 0x7F && col + 1 < limit && count - pos >= 2 && IsRunByte(bytes[pos + 1]) &&
-               (col == 0 || line[col - 1].ch.kind != ckLeadPending)) {
-      // Lead and trail byte together on one row: the same cells as one byte at a time.
-      const uint8_t trail = bytes[pos + 1];
-      CellChar& left = line[col].ch;
-      left.lead = first;
-      left.trail = trail;
-      line[col].attr = pen;
-      left.code = DecodePairAt(ringLine, col + 1, first, trail);
-      left.kind = ckWideLeft;
-      col += 1;
-      line[col].ch.kind = ckWideRight;
-      length = 2;
-      logged = left.code;
-    } else {
-      logged = PutDoubleByte(ringLine, col, first);
+      if (!kRun) break;
     }
-    line[col].attr = pen;
-    col += 1;
-    pos += length;
-    if (logText && logged >= 0) owner_.LogChar(char16_t(logged));
-    if (!kRun) break;
+  } else {
+    while (pos < count && col < limit) {
+      const uint8_t first = bytes[pos];
+      if (kRun && !IsRunByte(first)) break;
+      if (kRun && first >= 0x7F && col + 1 < limit && count - pos >= 2 && IsRunByte(bytes[pos + 1]) &&
+          (col == 0 || line[col - 1].ch.kind != ckLeadPending)) {
+        // Lead and trail byte together on one row: the same cells as one byte at a time.
+        const uint8_t trail = bytes[pos + 1];
+        CellChar& left = line[col].ch;
+        left.lead = first;
+        left.trail = trail;
+        setAttr(col);
+        left.code = DecodePair(line[col + 1].attr.flags | pen.flags, first, trail);
+        left.kind = ckWideLeft;
+        col += 1;
+        line[col].ch.kind = ckWideRight;
+        finishCell(2, left.code);
+      } else {
+        finishCell(1, PutDoubleByte(line, col, first));
+      }
+      if (!kRun) break;
+    }
   }
   FCursorCol = col;
   return pos;
