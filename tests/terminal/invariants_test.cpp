@@ -1,6 +1,7 @@
 // Random sequences of text, escapes and screen operations with random parameters in all
 // three character sets: the model must stay valid after every step. Under the
 // sanitizer build this also proves that no step reads or writes outside the ring.
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -71,7 +72,13 @@ TEST_F(InvariantTest, RandomOperationsKeepTheModelValid) {
       case 2:
       case 3:
         what = Text();
-        Put(what);
+        if (random_() % 2) {
+          Put(what);
+        } else {
+          const auto* bytes = reinterpret_cast<const uint8_t*>(what.data());
+          for (int pos = 0, r = 0; pos < int(what.size()) && r >= 0; pos += std::max(r, 1))
+            r = term().PutTextRun(bytes + pos, int(what.size()) - pos);
+        }
         break;
       case 4:
       case 5:
