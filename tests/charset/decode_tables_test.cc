@@ -108,6 +108,13 @@ TEST(DecodeTables, KnownCharactersOfEveryCodePage) {
   EXPECT_EQ(DecodeSingleByte(936, 0x80), u'\u20AC');
 }
 
+// Text output writes printable ASCII straight into unmarked Big5 and GB cells.
+TEST(DecodeTables, PrintableAsciiIsItselfInBig5AndGB) {
+  for (uint32_t codePage : {950u, 936u}) {
+    for (int b = 0x20; b < 0x7F; ++b) EXPECT_EQ(DecodeSingleByte(codePage, uint8_t(b)), char16_t(b)) << codePage << " " << b;
+  }
+}
+
 TEST(DecodeTables, UnservedCodePageGivesZero) {
   EXPECT_EQ(DecodeSingleByte(1252, 'A'), u'\0');
   EXPECT_EQ(DecodeDoubleByte(65001, 0xA4, 0xA4), u'\0');
