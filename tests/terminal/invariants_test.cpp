@@ -46,7 +46,10 @@ class InvariantTest : public TerminalTest {
     static const std::string prefixes[] = {"", "", "", "=", "?"};
     std::string seq = "[" + prefixes[random_() % 5];
     const int params = int(random_() % 4);
-    for (int i = 0; i < params; ++i) seq += (i ? ";" : "") + Number();
+    for (int i = 0; i < params; ++i) {
+      if (i) seq += ';';
+      seq += Number();
+    }
     return seq + finals[random_() % finals.size()];
   }
 
