@@ -93,12 +93,12 @@ void SessionCore::RunTelnetLoop(int count) {
   FCarryCount = 0;
   try {
     while (pos < count) {
-      // Text, and the parameter bytes of an escape sequence, skip the state dispatch of
-      // ProcessIncoming: the result is the same as passing them through it.
+      // Runs of text, and the parameter bytes of an escape sequence, skip the state
+      // dispatch of ProcessIncoming: the result is the same as passing them through it.
       int r;
       if (InGroundState() && IsTextByte(FRecvBuf[pos]))
-        r = terminal_.PutText(FRecvBuf + pos, count - pos);
-      else if ((r = CollectEscapeParameters(FRecvBuf + pos, count - pos)) == 0)
+        r = terminal_.PutTextRun(FRecvBuf + pos, count - pos);
+      else if (!FInEscape || (r = CollectEscapeParameters(FRecvBuf + pos, count - pos)) == 0)
         r = ProcessIncoming(FRecvBuf + pos, count - pos);
       if (r < 0) {
         // An incomplete character: hold its bytes for the next read.
