@@ -70,35 +70,23 @@ ReplayOptions ParseOptions(std::span<char* const> args) {
   return options;
 }
 
-// The whole input in memory, read straight into place: a replay costs the input plus
-// the session's fixed size.
-struct Input {
-  std::unique_ptr<uint8_t[]> bytes;
-  size_t size = 0;
-};
-
-Input ReadAll(std::FILE* file, const std::string& path) {
-  struct stat info {};
-  size_t capacity = 65536;
-  if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode)) capacity = size_t(info.st_size) + 1;
-  Input input{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0};
-  while (true) {
-    input.size += std::fread(input.bytes.get() + input.size, 1, capacity - input.size, file);
-    if (input.size < capacity) break;
-    auto larger = std::make_unique_for_overwrite<uint8_t[]>(capacity * 2);
-    std::memcpy(larger.get(), input.bytes.get(), input.size);
-    input.bytes = std::move(larger);
-    capacity *= 2;
-  }
-  if (std::ferror(file)) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
-  return input;
-}
-
-Input ReadInput(const std::string& path) {
-  if (path == "-") return ReadAll(stdin, path);
-  File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+// Opens the input for Feed. --repeat reads it again from the start; input that cannot
+// be rewound (a pipe) is first copied to a temporary file.
+File OpenInput(const std::string& path, long repeat) {
+  File file = path == "-" ? File(stdin, +[](std::FILE*) { return 0; }) : File(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
-  return ReadAll(file.get(), path);
+  struct stat info {};
+  if (repeat == 1 || (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))) return file;
+  const auto copyFailed = [] { return ArgumentError(std::string("cannot copy the input: ") + std::strerror(errno)); };
+  File copy(std::tmpfile(), &std::fclose);
+  if (!copy) throw copyFailed();
+  char block[65536];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file.get())) > 0)
+    if (std::fwrite(block, 1, n, copy.get()) != n) throw copyFailed();
+  if (std::ferror(file.get())) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
+  std::rewind(copy.get());
+  return copy;
 }
 
 // Plays the host: replies go to the replies file, a receive failure ends the replay.
@@ -127,13 +115,16 @@ class ReplayHost final : public SessionHost {
   bool closed_ = false;
 };
 
-void Feed(SessionCore& core, const ReplayHost& host, const Input& input, const ReplayOptions& options) {
+// The input is read as the session reads its socket: straight into the receive buffer
+// after the held bytes, at most --chunk bytes a read, so a replay needs no room for it.
+void Feed(SessionCore& core, const ReplayHost& host, std::FILE* input, const ReplayOptions& options) {
+  const size_t readSize = size_t(std::min<long>(options.chunk, SessionCore::kMaxRead));
   for (long round = 0; round < options.repeat && !host.Closed(); ++round) {
-    for (size_t offset = 0; offset < input.size && !host.Closed();) {
-      const size_t n = std::min(input.size - offset, size_t(options.chunk));
-      core.Receive(input.bytes.get() + offset, int(n));
-      offset += n;
-    }
+    if (round > 0) std::rewind(input);
+    size_t n;
+    while (!host.Closed() && (n = std::fread(core.ReceiveRoom().data(), 1, readSize, input)) > 0)
+      core.ProcessReceived(int(n));
+    if (std::ferror(input)) throw ArgumentError("cannot read " + options.input + ": " + std::strerror(errno));
   }
 }
 
@@ -150,7 +141,7 @@ int RunReplay(std::span<char* const> args) {
       std::printf("usage: quillmere-cli %.*s\n", int(kUsage.size()), kUsage.data());
       return 0;
     }
-    const Input input = ReadInput(options.input);
+    const File input = OpenInput(options.input, options.repeat);
     File replies(nullptr, &std::fclose);
     if (!options.repliesFile.empty()) {
       replies.reset(std::fopen(options.repliesFile.c_str(), "wb"));
@@ -161,7 +152,7 @@ int RunReplay(std::span<char* const> args) {
     core->Term().LangType = options.lang;
     core->SetTermType(options.termType);
     if (!options.logFile.empty()) core->StartLog(options.logFile);
-    Feed(*core, host, input, options);
+    Feed(*core, host, input.get(), options);
     core->StopLog();
     PrintScreen(core->Term(), options.format);
     return host.Closed() ? 1 : 0;

@@ -77,6 +77,24 @@ TEST_F(ReplayCommand, WritesRepliesAndReadsStandardInput) {
   EXPECT_EQ(ReadFile(Path("replies")), std::string(replies, sizeof replies - 1));
 }
 
+// --repeat reads the input again from its start, also from a pipe.
+TEST_F(ReplayCommand, RepeatIsTheInputSeveralTimesOver) {
+  const std::string once = WriteInput("once.ans", "\x1b[1mline\xa4");
+  const std::string thrice = WriteInput("thrice.ans", "\x1b[1mline\xa4\x1b[1mline\xa4\x1b[1mline\xa4");
+  ASSERT_EQ(Run("replay --format cells " + thrice), 0) << err;
+  const std::string expected = out;
+  for (const std::string& args : {"replay --format cells --repeat 3 " + once,
+                                  "replay --format cells --repeat 3 - <" + once,
+                                  "replay --format cells --repeat 3 --chunk 2 - <" + once}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args), 0) << err;
+    EXPECT_EQ(out, expected);
+  }
+  const std::string piped = std::string(QM_CLI_PATH) + " replay --format cells --repeat 3 - >" + Path("stdout");
+  ASSERT_EQ(std::system(("cat " + once + " | " + piped).c_str()), 0);
+  EXPECT_EQ(ReadFile(Path("stdout")), expected);
+}
+
 TEST_F(ReplayCommand, CellsAreOneJsonObject) {
   const std::string input = WriteInput("utf8.txt", "\x1b[1;31m\xe4\xb8\xad\x1b[3;20r");
   EXPECT_EQ(Run("replay --lang utf8 --format cells " + input), 0) << err;
@@ -100,6 +118,7 @@ TEST_F(ReplayCommand, BadArgumentsGiveOneLineAndStatus2) {
       "replay " + input + " " + input,
       "replay --chunk",
       "replay " + Path("missing.txt"),
+      "replay " + dir_,
       "replay --log " + Path("no/such/folder/log") + " " + input,
       "replay --replies " + Path("no/such/folder/replies") + " " + input,
   };
