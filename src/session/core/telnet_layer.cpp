@@ -93,13 +93,14 @@ void SessionCore::RunTelnetLoop(int count) {
   FCarryCount = 0;
   try {
     while (pos < count) {
-      // Runs of text, and the parameter bytes of an escape sequence, skip the state
-      // dispatch of ProcessIncoming: the result is the same as passing them through it.
-      int r;
-      if (InGroundState() && IsTextByte(FRecvBuf[pos]))
-        r = terminal_.PutTextRun(FRecvBuf + pos, count - pos);
-      else if (!FInEscape || (r = CollectEscapeParameters(FRecvBuf + pos, count - pos)) == 0)
-        r = ProcessIncoming(FRecvBuf + pos, count - pos);
+      // Runs of text and the bytes of an escape sequence skip the state dispatch of
+      // ProcessIncoming: the result is the same as passing them through it.
+      if (FInEscape) {
+        CollectEscapeRun(pos, count);
+        continue;
+      }
+      const int r = InGroundState() && IsTextByte(FRecvBuf[pos]) ? terminal_.PutTextRun(FRecvBuf + pos, count - pos)
+                                                                 : ProcessIncoming(FRecvBuf + pos, count - pos);
       if (r < 0) {
         // An incomplete character: hold its bytes for the next read.
         FCarryCount = count - pos;
@@ -113,10 +114,21 @@ void SessionCore::RunTelnetLoop(int count) {
   }
 }
 
+// The bytes of escape sequences from FRecvBuf[pos] on, while one is being collected
+// (nothing else is pending then: a Telnet command cannot start inside a sequence).
+// pos stays on a byte whose processing fails.
+void SessionCore::CollectEscapeRun(int& pos, int count) {
+  while (pos < count && FInEscape) {
+    pos += CollectEscapeParameters(FRecvBuf + pos, count - pos);
+    if (pos == count) break;
+    CollectEscape(FRecvBuf[pos]);
+    ++pos;
+  }
+}
+
 // The parameter bytes of a CSI sequence, taken in one step: exactly what collecting
 // them one by one would do, as long as none of them completes or overflows the sequence.
 int SessionCore::CollectEscapeParameters(const uint8_t* bytes, int count) {
-  if (!FInEscape || FTelnetVerb != 0 || FInSubneg || FIacSeen) return 0;
   if (FEscLength == 0 || (FEscLength == 1 && IsDesignator(FEscBuf[0]))) return 0;
   const int room = std::min(count, kEscBufSize - 1 - FEscLength);
   uint8_t* const end = FEscBuf + FEscLength;
