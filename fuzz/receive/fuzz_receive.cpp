@@ -1,5 +1,6 @@
 // Drives the read loop with arbitrary host bytes, read sizes and session settings, and
-// checks that the screen model stays valid after every read.
+// checks that the screen model stays valid after every read, and that the result equals
+// that of feeding ProcessIncoming one byte or character at a time.
 //
 // Input: byte 0 chooses the settings (bits 0-1 character set, bit 2 ChineseTrans,
 // bit 3 AutoWrap off, bit 4 a log open to /dev/null with every kind of entry), byte 1
@@ -58,6 +59,25 @@ int NextReadSize(uint32_t& state) {
   return (r & 7) == 0 ? 1 + int(r % SessionCore::kMaxRead) : 1 + int(r % 16);
 }
 
+std::unique_ptr<SessionCore> MakeCore(SessionHost& host, uint8_t settings) {
+  auto core = std::make_unique<SessionCore>(host);
+  core->Term().LangType = static_cast<TLangType>((settings & 3) % 3);
+  core->Term().ChineseTrans = (settings & 4) != 0;
+  core->Term().AutoWrap = (settings & 8) == 0;
+  core->SetTermType("ansi");
+  return core;
+}
+
+bool SameScreen(const Terminal& a, const Terminal& b) {
+  if (a.FCursorCol != b.FCursorCol || a.FCursorRow != b.FCursorRow || a.FTopMargin != b.FTopMargin ||
+      a.FBottomMargin != b.FBottomMargin || a.FOrigin != b.FOrigin || !(a.FPen == b.FPen))
+    return false;
+  for (int line = 0; line < Terminal::RingSize; ++line)
+    for (int col = 0; col < Terminal::LineCells; ++col)
+      if (!(a.Cell(line, col) == b.Cell(line, col))) return false;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,11 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size -= 2;
 
   NullHost host;
-  const auto core = std::make_unique<SessionCore>(host);
-  core->Term().LangType = static_cast<TLangType>((settings & 3) % 3);
-  core->Term().ChineseTrans = (settings & 4) != 0;
-  core->Term().AutoWrap = (settings & 8) == 0;
-  core->SetTermType("ansi");
+  const auto core = MakeCore(host, settings);
   if (settings & 16) {
     core->SetLogType(kAllLogTypes & ~ltOverWrite);
     core->StartLog("/dev/null");
@@ -85,5 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckInvariants(*core);
   }
   CheckCells(core->Term());
+
+  const auto stepwise = MakeCore(host, settings);
+  for (size_t pos = 0; pos < size;) {
+    const int r = stepwise->ProcessIncoming(data + pos, int(size - pos));
+    Require(r != 0, "ProcessIncoming consumes something");
+    if (r < 0) break;  // an incomplete character at the end, held by the read loop
+    pos += size_t(r);
+  }
+  Require(SameScreen(core->Term(), stepwise->Term()), "read loop and ProcessIncoming agree");
   return 0;
 }
