@@ -413,13 +413,22 @@ void Terminal::SelectGraphicRendition(std::span<const uint8_t> escBuf) {
     return;
   }
   MarkCodePageBySgrRepeat(escBuf.subspan(1));
-  int pos = 2;
-  for (;;) {
-    const ParsedNumber param = ParseNumber(escBuf, pos);
-    ApplySgrValue(FPen, uint32_t(param.value));
-    if (ByteAt(escBuf, param.next) != ';') break;
-    pos = param.next + 1;
+  // One pass over the parameters: each ends at ';', the last one at the end or at the
+  // first byte that is neither a digit nor ';'.
+  CellAttribute pen = FPen;
+  uint32_t value = 0;  // wraps modulo 2^32, as ParseNumber does
+  for (const uint8_t b : escBuf.subspan(1)) {
+    if (IsDigit(b)) {
+      value = value * 10 + uint32_t(b - '0');
+    } else if (b == ';') {
+      ApplySgrValue(pen, value);
+      value = 0;
+    } else {
+      break;
+    }
   }
+  ApplySgrValue(pen, value);
+  FPen = pen;
 }
 
 // A host marks the text that follows as Korean by sending SGR 42;32 three times in a

@@ -99,8 +99,10 @@ void SessionCore::RunTelnetLoop(int count) {
         CollectEscapeRun(pos, count);
         continue;
       }
-      const int r = InGroundState() && IsTextByte(FRecvBuf[pos]) ? terminal_.PutTextRun(FRecvBuf + pos, count - pos)
-                                                                 : ProcessIncoming(FRecvBuf + pos, count - pos);
+      const bool ground = InGroundState();
+      if (ground && FRecvBuf[pos] == ESC && CollectWholeCsi(pos, count)) continue;
+      const int r = ground && IsTextByte(FRecvBuf[pos]) ? terminal_.PutTextRun(FRecvBuf + pos, count - pos)
+                                                        : ProcessIncoming(FRecvBuf + pos, count - pos);
       if (r < 0) {
         // An incomplete character: hold its bytes for the next read.
         FCarryCount = count - pos;
@@ -112,6 +114,28 @@ void SessionCore::RunTelnetLoop(int count) {
   } catch (const std::exception&) {
     ReportReceiveFailure(FRecvBuf[pos], pos);
   }
+}
+
+// A CSI sequence that starts at the ESC in FRecvBuf[pos] and ends within count, taken
+// in one step when no ESC cuts it short and it fits the escape buffer: the state goes
+// through the same changes as when the bytes are collected one by one, so a failure
+// while it is carried out leaves pos and the state as that would. Returns false,
+// having changed nothing, for any other sequence.
+bool SessionCore::CollectWholeCsi(int& pos, int count) {
+  const uint8_t* const bytes = FRecvBuf + pos;
+  const int available = std::min(count - pos, kEscBufSize + 1);
+  if (available < 3 || bytes[1] != '[') return false;
+  int end = 2;
+  while (end < available && IsEscapeParameterByte(bytes[end])) ++end;
+  if (end == available || bytes[end] == ESC) return false;
+  FEscLength = end - 1;  // '[' and the parameters: fewer than kEscBufSize bytes
+  std::memcpy(FEscBuf, bytes + 1, size_t(FEscLength));
+  FInEscape = true;
+  pos += end;
+  CompleteEscape(bytes[end]);
+  FInEscape = false;
+  pos += 1;
+  return true;
 }
 
 // The bytes of escape sequences from FRecvBuf[pos] on, while one is being collected
