@@ -26,6 +26,9 @@ std::string Big5ToGB(std::string_view big5);
 // character (0 when it gives nothing), without allocating. Tables are built once, lazily.
 char16_t DecodeSingleByte(uint32_t codePage, uint8_t byte);
 char16_t DecodeDoubleByte(uint32_t codePage, uint8_t lead, uint8_t trail);
+// The table DecodeDoubleByte reads, indexed lead * 256 + trail, for callers that decode
+// many pairs of one code page; nullptr for a code page without one.
+const char16_t* DoubleByteTable(uint32_t codePage);
 
 // Checks that every converter and dictionary is present; throws CharsetUnavailable
 // naming what is missing. Called at start-up.

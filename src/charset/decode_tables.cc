@@ -61,8 +61,13 @@ char16_t DecodeSingleByte(uint32_t codePage, uint8_t byte) {
 }
 
 char16_t DecodeDoubleByte(uint32_t codePage, uint8_t lead, uint8_t trail) {
+  const char16_t* pairs = DoubleByteTable(codePage);
+  return pairs ? pairs[lead * 256 + trail] : u'\0';
+}
+
+const char16_t* DoubleByteTable(uint32_t codePage) {
   const DecodeTable* table = TableFor(codePage);
-  return table ? table->pair[lead * 256 + trail] : u'\0';
+  return table ? table->pair : nullptr;
 }
 
 }  // namespace quill

@@ -104,6 +104,7 @@ class Terminal {
   int WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText);
   uint32_t CodePageFor(uint16_t flags) const;
   char16_t DecodePair(uint16_t flags, uint8_t lead, uint8_t trail) const;
+  char16_t DecodePairInRun(uint16_t flags, uint8_t lead, uint8_t trail, const char16_t*& pairs) const;
   int32_t PutDoubleByte(ScreenCell* line, int col, uint8_t b);
 
   // Escape interpreter helpers, one per family of sequences.

@@ -98,6 +98,16 @@ bool IsWideChar(uint16_t code) {
   return DecodeDoubleByte(CodePageFor(flags), lead, trail);
 }
 
+// DecodePair for the many pairs of one run: the session code page's table is looked up
+// on the first unmarked pair and kept in pairs for the rest of the run.
+[[gnu::always_inline]] inline char16_t Terminal::DecodePairInRun(uint16_t flags, uint8_t lead, uint8_t trail,
+                                                                 const char16_t*& pairs) const {
+  if (ChineseTrans || (flags & (cfJapanese | cfKorean))) [[unlikely]]
+    return DecodePair(flags, lead, trail);
+  if (pairs == nullptr) pairs = DoubleByteTable(CodePageFor(0));
+  return pairs ? pairs[lead * 256 + trail] : u'\0';
+}
+
 // One byte of a Big5/GB session at column col: either the trail byte completing the
 // lead pending on its left, or the start of a new character. Returns the code written,
 // or -1 while a lead byte waits for its trail byte (nothing is shown, nor logged).
@@ -169,6 +179,7 @@ int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logTex
       if (!kRun) break;
     }
   } else {
+    const char16_t* pairs = nullptr;
     while (pos < count && col < limit) {
       const uint8_t first = bytes[pos];
       if (kRun && !IsRunByte(first)) break;
@@ -180,7 +191,7 @@ int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logTex
         left.lead = first;
         left.trail = trail;
         setAttr(col);
-        left.code = DecodePair(line[col + 1].attr.flags | pen.flags, first, trail);
+        left.code = DecodePairInRun(line[col + 1].attr.flags | pen.flags, first, trail, pairs);
         left.kind = ckWideLeft;
         col += 1;
         line[col].ch.kind = ckWideRight;
