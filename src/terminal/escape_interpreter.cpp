@@ -134,6 +134,10 @@ void Terminal::ExecuteEsc(uint8_t finalByte) {
 }
 
 void Terminal::ExecuteCsi(std::span<const uint8_t> escBuf, uint8_t finalByte) {
+  if (finalByte == 'm') {  // by far the most frequent, and without a '=' form
+    SelectGraphicRendition(escBuf);
+    return;
+  }
   if (ByteAt(escBuf, 2) == '=' && HasEqualsForm(finalByte)) {
     ExecuteCsiEqualsForm(escBuf, finalByte);
     return;
@@ -207,9 +211,6 @@ void Terminal::ExecuteCsi(std::span<const uint8_t> escBuf, uint8_t finalByte) {
     case 'h':
     case 'l':
       SetMode(escBuf, finalByte == 'h');
-      break;
-    case 'm':
-      SelectGraphicRendition(escBuf);
       break;
     case 'n': {
       const uint32_t request = NumberAt(escBuf, 2);

@@ -138,7 +138,7 @@ bool IsWideChar(uint16_t code) {
 // always fits (the caller has wrapped and checked it). Returns the bytes consumed.
 // Cursor, pen and line are kept in locals: the cell stores cannot change them.
 template <bool kRun>
-int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText) {
+[[gnu::always_inline]] inline int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText) {
   ScreenCell* line = FCells[RingIndex(FCursorRow)];
   const CellAttribute pen = FPen;
   uint32_t penBits;  // the attribute part as one word: one store per cell
