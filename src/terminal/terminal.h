@@ -17,7 +17,18 @@ struct ParsedNumber {
 };
 ParsedNumber ParseNumber(std::span<const uint8_t> escBuf, int pos);
 
-bool IsWideChar(uint16_t code);
+// Inline: the text loop asks it for every non-ASCII character.
+inline bool IsWideChar(uint16_t code) {
+  if (code < 0x1100) return false;
+  if (code <= 0x115F) return true;
+  if (code < 0x2E80) return false;
+  if (code <= 0xA4CF)
+    return code != 0x300A && code != 0x300B && code != 0x301A && code != 0x301B && code != 0x303F;
+  return (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0xFE30 && code <= 0xFE6F) || (code >= 0xFF00 && code <= 0xFF5F) ||
+         (code >= 0xFFE0 && code <= 0xFFE6);
+}
+
 int Utf8SequenceLength(uint8_t first);
 
 class Terminal {

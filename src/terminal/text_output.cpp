@@ -26,7 +26,7 @@ bool IsRunByte(uint8_t b) { return b >= 32 && b != 255; }
 // Utf8SequenceLength of its first byte), or 0 for a malformed one: stray continuation
 // bytes, bad continuations, overlong forms and encoded surrogates. A well-formed
 // character beyond U+FFFF does not fit a cell and shows as U+FFFD.
-char16_t DecodeUtf8(const uint8_t* s, int n) {
+[[gnu::always_inline]] inline char16_t DecodeUtf8(const uint8_t* s, int n) {
   switch (n) {
     case 1:
       return s[0] < 0x80 ? s[0] : 0;
@@ -68,17 +68,6 @@ int Utf8SequenceLength(uint8_t first) {
   if (first < 0xF8) return 4;
   if (first < 0xFC) return 5;
   return 6;
-}
-
-bool IsWideChar(uint16_t code) {
-  if (code < 0x1100) return false;
-  if (code <= 0x115F) return true;
-  if (code < 0x2E80) return false;
-  if (code <= 0xA4CF)
-    return code != 0x300A && code != 0x300B && code != 0x301A && code != 0x301B && code != 0x303F;
-  return (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-         (code >= 0xFE30 && code <= 0xFE6F) || (code >= 0xFF00 && code <= 0xFF5F) ||
-         (code >= 0xFFE0 && code <= 0xFFE6);
 }
 
 // Japanese or Korean text is marked by the pen that wrote the cell under the cursor or
