@@ -149,12 +149,12 @@ void Terminal::ExecuteCsi(std::span<const uint8_t> escBuf, uint8_t finalByte) {
       break;
     case 'A':
       FCursorRow = int(std::max<int64_t>(row - CountParam(escBuf), 0));
-      owner_.UpdateCaret();
+      UpdateCaret();
       break;
     case 'B':
     case 'e':
       FCursorRow = int(std::min<int64_t>(row + CountParam(escBuf), FRows - 1));
-      owner_.UpdateCaret();
+      UpdateCaret();
       break;
     case 'C':
     case 'a':
@@ -162,17 +162,17 @@ void Terminal::ExecuteCsi(std::span<const uint8_t> escBuf, uint8_t finalByte) {
       break;
     case 'D':
       FCursorCol = int(std::max<int64_t>(int64_t(FCursorCol) - CountParam(escBuf), 0));
-      owner_.UpdateCaret();
+      UpdateCaret();
       break;
     case 'E':
       FCursorRow = int(std::min<int64_t>(row + CountParam(escBuf), FRows - 1));
       FCursorCol = 0;
-      owner_.UpdateCaret();
+      UpdateCaret();
       break;
     case 'F':
       FCursorRow = int(std::max<int64_t>(row - CountParam(escBuf), 0));
       FCursorCol = 0;
-      owner_.UpdateCaret();
+      UpdateCaret();
       break;
     case 'G':
       SetCursorClamped(int64_t(CountParam(escBuf)) - 1, FCursorRow);
@@ -292,7 +292,7 @@ void Terminal::CursorForward(uint32_t n) {
     }
   }
   FCursorCol = int(std::min(col, kFarColumn));
-  owner_.UpdateCaret();
+  UpdateCaret();
 }
 
 void Terminal::CursorPosition(std::span<const uint8_t> escBuf) {
@@ -307,13 +307,13 @@ void Terminal::EraseInDisplay(std::span<const uint8_t> escBuf) {
   if (mode == '0') ClearRows(FCursorRow, FRows - FCursorRow);
   if (mode == '1') ClearRows(0, FCursorRow);
   if (mode == '2') ClearRows(0, FRows);
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 void Terminal::EraseInLine(uint32_t mode) {
   if (mode > 2) return;
   ClearLinePart(char('0' + mode));
-  owner_.InvalidateRow(FCursorRow);
+  InvalidateRow(FCursorRow);
 }
 
 void Terminal::InsertCharacters(uint32_t n) {
@@ -321,13 +321,13 @@ void Terminal::InsertCharacters(uint32_t n) {
   const int64_t col = FCursorCol;
   if (FCols - col - n <= 0) {
     ClearLinePart('0');
-    owner_.InvalidateRow(FCursorRow);
+    InvalidateRow(FCursorRow);
     return;
   }
   ScreenCell* line = FCells[ringLine];
   std::copy_backward(line + col, line + (FCols - int(n)), line + FCols);
   BlankCells(ringLine, int(col), int(col + n - 1));
-  owner_.InvalidateRow(FCursorRow);
+  InvalidateRow(FCursorRow);
 }
 
 void Terminal::DeleteCharacters(uint32_t n) {
@@ -337,7 +337,7 @@ void Terminal::DeleteCharacters(uint32_t n) {
   ScreenCell* line = FCells[ringLine];
   if (col + n < FCols) std::copy(line + col + n, line + FCols, line + col);
   BlankCells(ringLine, int(std::max<int64_t>(col, FCols - int64_t(n))), FCols - 1);
-  owner_.InvalidateRow(FCursorRow);
+  InvalidateRow(FCursorRow);
 }
 
 void Terminal::EraseCharacters(uint32_t n) {
@@ -345,14 +345,14 @@ void Terminal::EraseCharacters(uint32_t n) {
   const int64_t col = FCursorCol;
   if (col >= FCols) return;
   BlankCells(ringLine, int(col), int(std::min<int64_t>(col + n - 1, FCols - 1)));
-  owner_.InvalidateRow(FCursorRow);
+  InvalidateRow(FCursorRow);
 }
 
 void Terminal::InsertLines(uint32_t n) {
   const int rows = int(std::min<uint32_t>(n, uint32_t(FRows)));  // more would push out every row alike
   MoveLines(FCursorRow, FRows - FCursorRow, rows);
   ClearRows(FCursorRow, rows);
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 void Terminal::DeleteLines(uint32_t n) {
@@ -362,21 +362,21 @@ void Terminal::DeleteLines(uint32_t n) {
   MoveLines(FCursorRow + rows, FRows - FCursorRow - rows, -rows);
   const int firstBlank = std::max(FCursorRow, FRows - rows);
   ClearRows(firstBlank, FRows - firstBlank);
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 void Terminal::ScrollScreenUp(uint32_t n) {
   const int rows = int(std::min<uint32_t>(n, uint32_t(FRows)));
   MoveLines(rows, FRows - rows, -rows);
   ClearRows(FRows - rows, rows);
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 void Terminal::ScrollScreenDown(uint32_t n) {
   const int rows = int(std::min<uint32_t>(n, uint32_t(FRows)));
   MoveLines(0, FRows - rows, rows);
   ClearRows(0, rows);
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 // To the n-th tab stop (multiples of 8) left of the cursor, or column 0.
@@ -384,7 +384,7 @@ void Terminal::BackTab(uint32_t n) {
   const int64_t col = FCursorCol;
   const int64_t stop = col <= 0 ? 0 : 8 * ((col - 1) / 8) - 8 * (int64_t(n) - 1);
   FCursorCol = int(std::max<int64_t>(stop, 0));
-  owner_.UpdateCaret();
+  UpdateCaret();
 }
 
 void Terminal::SetMode(std::span<const uint8_t> escBuf, bool set) {

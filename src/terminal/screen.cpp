@@ -125,7 +125,7 @@ void Terminal::MoveLines(int first, int count, int delta) {
 void Terminal::SetCursor(int col, int row) {
   FCursorCol = std::clamp(col, 0, FCols - 1);
   FCursorRow = std::clamp(row, 0, FRows - 1);
-  owner_.UpdateCaret();
+  UpdateCaret();
 }
 
 void Terminal::SetCursorClamped(int64_t col, int64_t row) {
@@ -140,14 +140,14 @@ void Terminal::SaveCursor() {
 void Terminal::RestoreCursor() {
   FCursorCol = FSavedCol;
   FCursorRow = FSavedRow;
-  owner_.UpdateCaret();
+  UpdateCaret();
 }
 
 void Terminal::CursorDown() {
   FCursorRow += 1;
   if (owner_.IsLogging()) owner_.LogText((TraceText() << "-" << FCursorRow << "-CursorDown-" << FRows << "-").View());
   ifScrollUp();
-  owner_.UpdateCaret();
+  UpdateCaret();
 }
 
 bool Terminal::ifScrollUp() {
@@ -172,19 +172,19 @@ void Terminal::ScrollUp() {
     MoveLines(FTopMargin, FBottomMargin - FTopMargin + 1, -1);
     ClearRows(FBottomMargin - 1, 1);
   }
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 void Terminal::ScrollDown() {
   MoveLines(FTopMargin - 1, FBottomMargin - FTopMargin, 1);
   ClearRows(FTopMargin - 1, 1);
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 void Terminal::ResetScreen() {
   ClearRows(0, FRows);
   SetCursor(0, 0);
-  owner_.InvalidateAll();
+  InvalidateAll();
 }
 
 void Terminal::ClampViewOrigin() {

@@ -3,6 +3,7 @@
 // interpreter. Qt-free; talks to its session only through TerminalOwner.
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "terminal/screen_cell.h"
 #include "terminal/session_types.h"
@@ -31,6 +32,13 @@ inline bool IsWideChar(uint16_t code) {
 
 int Utf8SequenceLength(uint8_t first);
 
+// Screen changes since the owner last took them.
+struct TerminalDamage {
+  uint32_t rows = 0;        // bit r set: screen row r changed
+  bool all = false;         // the whole view changed
+  bool caretMoved = false;  // the cursor moved; the caret should follow
+};
+
 class Terminal {
  public:
   static constexpr int RingSize = 97;
@@ -40,6 +48,18 @@ class Terminal {
   explicit Terminal(TerminalOwner& owner);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
+
+  // Damage is only marked here, cheaply, as text is written; the owner takes it once
+  // per read. A row outside the 32 a mask holds marks the whole view.
+  void InvalidateRow(int row) {
+    if (unsigned(row) < 32)
+      damage_.rows |= 1u << row;
+    else
+      damage_.all = true;
+  }
+  void InvalidateAll() { damage_.all = true; }
+  void UpdateCaret() { damage_.caretMoved = true; }
+  TerminalDamage TakeDamage() { return std::exchange(damage_, {}); }
 
   // Screen model.
   int RingIndex(int row) const {
@@ -65,8 +85,7 @@ class Terminal {
   int PutText(const uint8_t* bytes, int count);
   // The run of characters that starts at bytes[0] and ends before the first byte below
   // 32 or equal to 255 (controls and IAC, which the Telnet layer handles), written
-  // exactly as PutText would write them one by one; the owner's row repaint and caret
-  // hooks are called once per row and once per run instead of once per character.
+  // exactly as PutText would write them one by one.
   // Returns the bytes consumed, or -1 when the first character is an incomplete UTF-8
   // sequence (a later one ends the run: the next call returns -1 for it).
   int PutTextRun(const uint8_t* bytes, int count);
@@ -142,6 +161,7 @@ class Terminal {
   void SetCursorHiddenByHost(bool hidden);
 
   TerminalOwner& owner_;
+  TerminalDamage damage_;
   ScreenCell FCells[RingSize][LineCells];
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the terminal needs from the session that owns it. The session implements it;
-// tests fake it. Repaint hooks should only mark damage: they are called per character.
+// tests fake it. Screen damage is not reported here: the terminal keeps it (TakeDamage).
 #include <cstdint>
 #include <string_view>
 
@@ -10,9 +10,6 @@ namespace quill {
 
 class TerminalOwner {
  public:
-  virtual void InvalidateRow(int row) = 0;       // repaint one screen row later
-  virtual void InvalidateAll() = 0;              // repaint the whole view later
-  virtual void UpdateCaret() = 0;                // the caret follows the cursor
   virtual void SetCursorHidden(bool hidden) = 0; // host hides or shows the caret
   virtual void SendReply(const uint8_t* data, int count) = 0;  // unconverted bytes to the host
   virtual bool IsLogging() const = 0;            // a log file is open

@@ -196,7 +196,7 @@ template <bool kRun>
 }
 
 // PutText (one character, any byte) and PutTextRun (characters up to the next control
-// byte or IAC) share this loop; the owner hears of each row once and of the caret once.
+// byte or IAC) share this loop; each row is marked once and the caret once.
 template <bool kRun>
 int Terminal::PutChars(const uint8_t* bytes, int count) {
   const bool utf8 = LangType == TLangType::UTF8;
@@ -226,12 +226,12 @@ int Terminal::PutChars(const uint8_t* bytes, int count) {
       pos += WriteOnRow<kRun>(bytes + pos, count - pos, AutoWrap ? FCols : LineCells - 1, logText);
       if (FCursorRow != invalidatedRow) {
         invalidatedRow = FCursorRow;
-        owner_.InvalidateRow(invalidatedRow);
+        InvalidateRow(invalidatedRow);
       }
     }
     if (!kRun) break;
   }
-  if (invalidatedRow >= 0) owner_.UpdateCaret();
+  if (invalidatedRow >= 0) UpdateCaret();
   return incomplete && pos == 0 ? -1 : pos;
 }
 

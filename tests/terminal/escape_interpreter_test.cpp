@@ -185,7 +185,7 @@ TEST_F(EscapeTest, CharacterOperations) {
   };
   for (const Case& c : cases) {
     for (int col = 0; col < Terminal::LineCells; ++col) At(col, 3).ch.code = char16_t(0x100 + col);
-    owner.invalidatedRows.clear();
+    term().TakeDamage();
     term().FCursorRow = 3;
     term().FCursorCol = c.col;
     Esc(c.seq);
@@ -196,7 +196,7 @@ TEST_F(EscapeTest, CharacterOperations) {
       ASSERT_EQ(At(col, 3).ch.code, want) << c.seq << " at " << c.col << ", column " << col;
     }
     if (c.blankFirst <= c.blankLast) {
-      EXPECT_EQ(owner.invalidatedRows, std::set<int>{3}) << c.seq << " at " << c.col;
+      EXPECT_EQ(term().TakeDamage().rows, 1u << 3) << c.seq << " at " << c.col;
     }
     EXPECT_EQ(term().FCursorCol, c.col);
   }
@@ -356,13 +356,13 @@ TEST_F(EscapeTest, EscapeSequencesWithoutCsi) {
   Esc("[5;20r");
   owner.logging = true;
   term().SetCursor(7, 19);
-  const int caretUpdates = owner.caretUpdates;
+  term().TakeDamage();
   Esc("E");
   EXPECT_EQ(term().FCursorRow, 19);
   EXPECT_EQ(term().FCursorCol, 7);
   EXPECT_EQ(ColumnZero(), u"abcdfghijklmnopqrst uvwx");
   EXPECT_EQ(owner.log, u"do ifScrollUpScrollUp Buttom: 20") << "no line feed trace";
-  EXPECT_EQ(owner.caretUpdates, caretUpdates);
+  EXPECT_FALSE(term().TakeDamage().caretMoved);
 
   MarkRows();
   term().FCursorRow = 4;

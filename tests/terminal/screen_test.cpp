@@ -42,7 +42,7 @@ TEST_F(ScreenTest, WholeScreenScrollAdvancesTheOriginAndBlanksTheNewBottomRow) {
   EXPECT_EQ(At(80, 23).attr, (CellAttribute{0, 0})) << "columns beyond 79 are not blanked";
   EXPECT_EQ(term().Cell(0, 0).ch.code, u'a') << "the old top row is now scroll-back";
   EXPECT_EQ(owner.log, u"ScrollUp inc: 0");
-  EXPECT_EQ(owner.invalidateAllCount, 1);
+  EXPECT_TRUE(term().TakeDamage().all);
 }
 
 TEST_F(ScreenTest, RingWrapsAfterSeventyThreeScrollsAndThenReusesTheOldestLine) {
@@ -81,11 +81,12 @@ TEST_F(ScreenTest, RegionScrollsMoveOnlyTheRegionRows) {
   EXPECT_EQ(ColumnZero(), u"abcdfghijklmnopqrst uvwx");
   EXPECT_EQ(term().FOrigin, 0);
   EXPECT_EQ(owner.log, u"ScrollUp Buttom: 20");
+  EXPECT_TRUE(term().TakeDamage().all);
 
   MarkRows();
   term().ScrollDown();
   EXPECT_EQ(ColumnZero(), u"abcd efghijklmnopqrsuvwx");
-  EXPECT_EQ(owner.invalidateAllCount, 2);
+  EXPECT_TRUE(term().TakeDamage().all);
 }
 
 TEST_F(ScreenTest, SetCursorClampsToTheScreen) {
@@ -96,8 +97,8 @@ TEST_F(ScreenTest, SetCursorClampsToTheScreen) {
     term().SetCursor(c.col, c.row);
     EXPECT_EQ(term().FCursorCol, c.wantCol) << c.col;
     EXPECT_EQ(term().FCursorRow, c.wantRow) << c.row;
+    EXPECT_TRUE(term().TakeDamage().caretMoved) << c.col << "," << c.row;
   }
-  EXPECT_EQ(owner.caretUpdates, 4);
 }
 
 TEST_F(ScreenTest, SaveAndRestoreKeepThePositionOnly) {
@@ -105,12 +106,12 @@ TEST_F(ScreenTest, SaveAndRestoreKeepThePositionOnly) {
   term().SaveCursor();
   term().FPen = {cfBold, 0x12};
   term().SetCursor(0, 0);
-  const int caretUpdates = owner.caretUpdates;
+  term().TakeDamage();
   term().RestoreCursor();
   EXPECT_EQ(term().FCursorCol, 12);
   EXPECT_EQ(term().FCursorRow, 7);
   EXPECT_EQ(term().FPen, (CellAttribute{cfBold, 0x12}));
-  EXPECT_EQ(owner.caretUpdates, caretUpdates + 1);
+  EXPECT_TRUE(term().TakeDamage().caretMoved);
 }
 
 TEST_F(ScreenTest, ClearRowsBlanksVisibleColumnsOfScreenRowsOnly) {
@@ -223,6 +224,7 @@ TEST_F(ScreenTest, CursorDownTracesAndScrollsAtTheBottomMargin) {
   term().CursorDown();
   EXPECT_EQ(term().FCursorRow, 5);
   EXPECT_EQ(owner.log, u"-5-CursorDown-24-");
+  EXPECT_TRUE(term().TakeDamage().caretMoved);
 
   owner.log.clear();
   term().FCursorRow = 23;
@@ -230,7 +232,7 @@ TEST_F(ScreenTest, CursorDownTracesAndScrollsAtTheBottomMargin) {
   EXPECT_EQ(term().FCursorRow, 23);
   EXPECT_EQ(term().FOrigin, 1);
   EXPECT_EQ(owner.log, u"-24-CursorDown-24-do ifScrollUpScrollUp inc: 0");
-  EXPECT_EQ(owner.caretUpdates, 2);
+  EXPECT_TRUE(term().TakeDamage().caretMoved);
 }
 
 TEST_F(ScreenTest, IfScrollUpScrollsOnlyPastTheBottomMargin) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +14,6 @@ namespace quill::test {
 
 class RecordingOwner final : public TerminalOwner {
  public:
-  void InvalidateRow(int row) override { invalidatedRows.insert(row); }
-  void InvalidateAll() override { ++invalidateAllCount; }
-  void UpdateCaret() override { ++caretUpdates; }
   void SetCursorHidden(bool hidden) override { hiddenCalls.push_back(hidden); }
   void SendReply(const uint8_t* data, int count) override { replies.append(reinterpret_cast<const char*>(data), size_t(count)); }
   bool IsLogging() const override { return logging; }
@@ -29,9 +25,6 @@ class RecordingOwner final : public TerminalOwner {
     if (logging) loggedChars += code;
   }
 
-  std::set<int> invalidatedRows;
-  int invalidateAllCount = 0;
-  int caretUpdates = 0;
   std::vector<bool> hiddenCalls;
   std::string replies;
   bool logging = false;

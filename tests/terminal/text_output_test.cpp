@@ -114,13 +114,14 @@ TEST_F(TextOutputTest, IncompleteUtf8SequenceChangesNothing) {
   Session(TLangType::UTF8);
   term().FCursorCol = 80;  // would wrap first
   const uint8_t bytes[] = {0xE4, 0xB8};
-  const int caretUpdates = owner.caretUpdates;
+  term().TakeDamage();
   EXPECT_EQ(term().PutText(bytes, 2), -1);
   EXPECT_EQ(term().FCursorCol, 80);
   EXPECT_EQ(term().FCursorRow, 0);
   EXPECT_EQ(At(0, 1).ch.code, u' ');
-  EXPECT_EQ(owner.caretUpdates, caretUpdates);
-  EXPECT_TRUE(owner.invalidatedRows.empty());
+  const TerminalDamage damage = term().TakeDamage();
+  EXPECT_FALSE(damage.caretMoved);
+  EXPECT_EQ(damage.rows, 0u);
 }
 
 TEST_F(TextOutputTest, Big5PairIsAssembledInTheCells) {
@@ -140,7 +141,7 @@ TEST_F(TextOutputTest, Big5PairIsAssembledInTheCells) {
   EXPECT_EQ(At(6, 2).attr, (CellAttribute{cfBold, 0x13}));
   EXPECT_EQ(term().FCursorCol, 7);
   EXPECT_EQ(owner.loggedChars, u"\u4E2D");
-  EXPECT_EQ(owner.invalidatedRows, std::set<int>{2});
+  EXPECT_EQ(term().TakeDamage().rows, 1u << 2);
 }
 
 TEST_F(TextOutputTest, DoubleByteSessionsDecodeInTheirCodePage) {

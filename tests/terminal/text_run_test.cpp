@@ -84,9 +84,11 @@ TEST(PutTextRunTest, LeavesWhatOneCharacterAtATimeLeaves) {
       for (int col = 0; col < Terminal::LineCells; ++col)
         ASSERT_EQ(single.term->Cell(line, col), run.term->Cell(line, col)) << round << ": " << line << "," << col;
     ASSERT_EQ(single.owner.loggedChars, run.owner.loggedChars) << round;
-    ASSERT_EQ(single.owner.invalidatedRows, run.owner.invalidatedRows) << round;
-    ASSERT_EQ(single.owner.invalidateAllCount, run.owner.invalidateAllCount) << round;
-    ASSERT_EQ(single.owner.caretUpdates > 0, run.owner.caretUpdates > 0) << round;
+    const TerminalDamage singleDamage = single.term->TakeDamage();
+    const TerminalDamage runDamage = run.term->TakeDamage();
+    ASSERT_EQ(singleDamage.rows, runDamage.rows) << round;
+    ASSERT_EQ(singleDamage.all, runDamage.all) << round;
+    ASSERT_EQ(singleDamage.caretMoved, runDamage.caretMoved) << round;
   }
 }
 
@@ -103,7 +105,7 @@ TEST(PutTextRunTest, StopsAtControlsAndIncompleteCharacters) {
   EXPECT_EQ(run("\xE4\xB8"), -1);
   EXPECT_EQ(run("\xE4\x0A\x41"), 3) << "bytes inside a sequence belong to it";
   EXPECT_EQ(s.term->FCursorCol, 9);
-  EXPECT_EQ(s.owner.invalidatedRows, std::set<int>{0});
+  EXPECT_EQ(s.term->TakeDamage().rows, 1u << 0);
 }
 
 }  // namespace

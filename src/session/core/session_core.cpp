@@ -63,17 +63,14 @@ void SessionCore::ReportReceiveFailure(uint8_t byte, int pos) {
 
 void SessionCore::FlushDamage() {
   log_.Flush();
+  const TerminalDamage screen = terminal_.TakeDamage();
+  damage_.rows |= screen.rows;
+  damage_.all = damage_.all || screen.all;
+  damage_.caretMoved = damage_.caretMoved || screen.caretMoved;
   if (!damage_.Any()) return;
   const ScreenDamage damage = damage_;
   damage_ = {};
   host_.Repaint(damage);
-}
-
-void SessionCore::InvalidateRow(int row) {
-  if (row >= 0 && row < 32)
-    damage_.rows |= 1u << row;
-  else
-    damage_.all = true;
 }
 
 void SessionCore::SetCursorHidden(bool hidden) {

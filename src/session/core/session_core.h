@@ -86,10 +86,7 @@ class SessionCore final : private TerminalOwner {
   void SetLocalEcho(bool on) { localEcho_ = on; }
 
  private:
-  // TerminalOwner: damage is only marked here and flushed once per read.
-  void InvalidateRow(int row) override;
-  void InvalidateAll() override { damage_.all = true; }
-  void UpdateCaret() override { damage_.caretMoved = true; }
+  // TerminalOwner.
   void SetCursorHidden(bool hidden) override;
   void SendReply(const uint8_t* data, int count) override { host_.SendBytes(data, count); }
 

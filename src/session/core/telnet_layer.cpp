@@ -336,14 +336,14 @@ int SessionCore::HandleGroundByte(const uint8_t* bytes, int count) {
       break;
     case 8:
       if (terminal_.FCursorCol > 0) terminal_.FCursorCol -= 1;
-      UpdateCaret();
+      terminal_.UpdateCaret();
       break;
     case 9:
       // To the next multiple of 8, with no right limit (text beyond column 319 is
       // dropped); only the end of the integer range stops it.
       if (terminal_.FCursorCol <= INT32_MAX - 8) terminal_.FCursorCol += 8 - (terminal_.FCursorCol % 8 + 8) % 8;
       if (Logs(ltLogText)) LogChar(9);
-      UpdateCaret();
+      terminal_.UpdateCaret();
       break;
     case 10:
       terminal_.CursorDown();
