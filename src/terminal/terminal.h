@@ -136,6 +136,8 @@ class Terminal {
   char16_t DecodePair(uint16_t flags, uint8_t lead, uint8_t trail) const;
   char16_t DecodePairInRun(uint16_t flags, uint8_t lead, uint8_t trail, const char16_t*& pairs) const;
   int32_t PutDoubleByte(ScreenCell* line, int col, uint8_t b);
+  bool IsLoneAsciiInPlace(const uint8_t* bytes, int count) const;
+  int PutLoneAscii(uint8_t b);
 
   // Escape interpreter helpers, one per family of sequences.
   void ExecuteEsc(uint8_t finalByte);
