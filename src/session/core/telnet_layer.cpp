@@ -119,17 +119,18 @@ void SessionCore::RunTelnetLoop(int count) {
 // A CSI sequence that starts at the ESC in FRecvBuf[pos] and ends within count, taken
 // in one step when no ESC cuts it short and it fits the escape buffer: the state goes
 // through the same changes as when the bytes are collected one by one, so a failure
-// while it is carried out leaves pos and the state as that would. Returns false,
-// having changed nothing, for any other sequence.
+// while it is carried out leaves pos and the state as that would. Returns false for
+// any other sequence, having changed nothing but the unused escape buffer.
 bool SessionCore::CollectWholeCsi(int& pos, int count) {
   const uint8_t* const bytes = FRecvBuf + pos;
   const int available = std::min(count - pos, kEscBufSize + 1);
   if (available < 3 || bytes[1] != '[') return false;
+  // Copied while scanning: a handful of bytes, cheaper than a copy afterwards.
+  FEscBuf[0] = '[';
   int end = 2;
-  while (end < available && IsEscapeParameterByte(bytes[end])) ++end;
+  for (; end < available && IsEscapeParameterByte(bytes[end]); ++end) FEscBuf[end - 1] = bytes[end];
   if (end == available || bytes[end] == ESC) return false;
   FEscLength = end - 1;  // '[' and the parameters: fewer than kEscBufSize bytes
-  std::memcpy(FEscBuf, bytes + 1, size_t(FEscLength));
   FInEscape = true;
   pos += end;
   CompleteEscape(bytes[end]);
