@@ -32,6 +32,8 @@ TErrorEvent ErrorEventOf(QAbstractSocket::SocketError error) {
 TelnetSession::TelnetSession(QObject* parent)
     : QObject(parent), core_(std::make_unique<SessionCore>(static_cast<SessionHost&>(*this))), FClientSocket(new QSslSocket(this)) {
   connect(FClientSocket, &QAbstractSocket::connected, this, [this] {
+    // Keystrokes and the SSH handshake are small writes: send them without waiting.
+    FClientSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (!FTlsTransport) HandleConnectEvent();
   });
   connect(FClientSocket, &QSslSocket::encrypted, this, [this] { HandleConnectEvent(); });

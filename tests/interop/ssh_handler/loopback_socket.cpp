@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,6 +43,10 @@ bool WaitFor(int fd, short events, std::chrono::milliseconds timeout) {
 LoopbackSocket::LoopbackSocket(uint16_t port, std::chrono::milliseconds timeout) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd_ < 0) ThrowSystemError("socket");
+  // Key exchange and login are runs of small packets: Nagle would hold each behind
+  // the previous one's delayed acknowledgement, as an interactive client must not.
+  const int noDelay = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
   const sockaddr_in address = LoopbackAddress(port);
   if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     if (errno != EINPROGRESS) {
