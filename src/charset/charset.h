@@ -33,5 +33,8 @@ const char16_t* DoubleByteTable(uint32_t codePage);
 // Checks that every converter and dictionary is present; throws CharsetUnavailable
 // naming what is missing. Called at start-up.
 void CheckCharsetAvailable();
+// The same for the code-page converters only, for tools that never translate between
+// the scripts (loading the dictionaries takes tens of milliseconds).
+void CheckCodePagesAvailable();
 
 }  // namespace quill

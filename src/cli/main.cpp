@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "charset/charset.h"
 #include "cli/commands.h"
 #include "cli/connect_command.h"
 #include "cli/replay_command.h"
@@ -33,6 +34,14 @@ int main(int argc, char** argv) {
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
     return 0;
+  }
+  // A missing code-page table would otherwise show up as garbled text. The commands
+  // never translate between the scripts, so the dictionaries are not needed.
+  try {
+    quill::CheckCodePagesAvailable();
+  } catch (const quill::CharsetUnavailable& error) {
+    std::fprintf(stderr, "quillmere-cli: %s\n", error.what());
+    return 1;
   }
   for (const Command* command : kCommands)
     if (command->name == name) return command->run(args.subspan(2));
