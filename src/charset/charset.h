@@ -1,10 +1,13 @@
 #pragma once
-// Conversions between host code pages (950 Big5, 936 GB, 932 Shift JIS, 949 Korean)
-// and UTF-16, and the Big5 <-> GB translation with the simplified/traditional mapping.
+// Conversions between host code pages (950 Big5, 936 GB, 932 Shift JIS, 949 Korean,
+// Big5-UAO) and UTF-16, and the Big5 <-> GB translation with the simplified/traditional
+// mapping.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "charset/code_pages.h"
 
 namespace quill {
 
@@ -18,9 +21,10 @@ class CharsetUnavailable : public std::runtime_error {
 std::u16string CodePageToWide(std::string_view bytes, uint32_t codePage);
 // UTF-16 to a code page; unrepresentable characters become '?'.
 std::string WideToCodePage(const char16_t* text, int count, uint32_t codePage);
-// GB (936) to Big5 (950) and back, mapping simplified <-> traditional characters.
-std::string GBToBig5(std::string_view gb);
-std::string Big5ToGB(std::string_view big5);
+// GB (936) to Big5 and back, mapping simplified <-> traditional characters. The Big5
+// side is in big5CodePage: 950, or kCodePageBig5UAO for a Big5-UAO session.
+std::string GBToBig5(std::string_view gb, uint32_t big5CodePage = kCodePageBig5);
+std::string Big5ToGB(std::string_view big5, uint32_t big5CodePage = kCodePageBig5);
 
 // Fast path for text decoding: the first UTF-16 unit CodePageToWide gives for one
 // character (0 when it gives nothing), without allocating. Tables are built once, lazily.

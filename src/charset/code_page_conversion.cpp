@@ -1,5 +1,6 @@
-// CodePageToWide and WideToCodePage on ICU. A code page this layer does not serve
-// gives an empty result, as a failing platform conversion would.
+// CodePageToWide and WideToCodePage on ICU, and on the UAO tables for Big5-UAO. A code
+// page this layer does not serve gives an empty result, as a failing platform
+// conversion would.
 #include <unicode/ucnv.h>
 
 #include <climits>
@@ -7,6 +8,7 @@
 
 #include "charset/charset.h"
 #include "charset/icu_converters.h"
+#include "charset/uao_conversion.h"
 
 namespace quill {
 namespace {
@@ -19,6 +21,7 @@ int32_t IcuLength(size_t length) {
 }  // namespace
 
 std::u16string CodePageToWide(std::string_view bytes, uint32_t codePage) {
+  if (codePage == kCodePageBig5UAO) return charset::UaoToWide(bytes);
   // The text ends at its first zero byte.
   bytes = bytes.substr(0, bytes.find('\0'));
   const int index = charset::CodePageIndex(codePage);
@@ -40,6 +43,7 @@ std::u16string CodePageToWide(std::string_view bytes, uint32_t codePage) {
 }
 
 std::string WideToCodePage(const char16_t* text, int count, uint32_t codePage) {
+  if (codePage == kCodePageBig5UAO) return charset::WideToUao(text, count);
   const int index = charset::CodePageIndex(codePage);
   if (text == nullptr || count <= 0 || index < 0) return {};
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "charset/charset.h"
-#include "charset/icu_converters.h"
 
 namespace quill {
 namespace {
@@ -19,8 +18,7 @@ char16_t FirstUnit(const char* bytes, size_t length, uint32_t codePage) {
   return wide.empty() ? u'\0' : wide[0];
 }
 
-std::unique_ptr<const DecodeTable> BuildDecodeTable(int index) {
-  const uint32_t codePage = charset::kCodePages[index].number;
+std::unique_ptr<const DecodeTable> BuildDecodeTable(uint32_t codePage) {
   auto table = std::make_unique<DecodeTable>();
   for (int lead = 0; lead < 256; ++lead) {
     const char leadByte = static_cast<char>(lead);
@@ -35,20 +33,19 @@ std::unique_ptr<const DecodeTable> BuildDecodeTable(int index) {
 
 // A function-local static per code page: built lazily, once, thread-safely; a build
 // that throws (converter missing) is retried by the next call and throws again.
-template <int Index>
-const DecodeTable* TableAt() {
-  static const std::unique_ptr<const DecodeTable> table = BuildDecodeTable(Index);
+template <uint32_t CodePage>
+const DecodeTable* TableOf() {
+  static const std::unique_ptr<const DecodeTable> table = BuildDecodeTable(CodePage);
   return table.get();
 }
 
-static_assert(charset::kCodePageCount == 4);
-
 const DecodeTable* TableFor(uint32_t codePage) {
-  switch (charset::CodePageIndex(codePage)) {
-    case 0: return TableAt<0>();
-    case 1: return TableAt<1>();
-    case 2: return TableAt<2>();
-    case 3: return TableAt<3>();
+  switch (codePage) {
+    case kCodePageBig5: return TableOf<kCodePageBig5>();
+    case kCodePageGB: return TableOf<kCodePageGB>();
+    case kCodePageJapanese: return TableOf<kCodePageJapanese>();
+    case kCodePageKorean: return TableOf<kCodePageKorean>();
+    case kCodePageBig5UAO: return TableOf<kCodePageBig5UAO>();
     default: return nullptr;
   }
 }

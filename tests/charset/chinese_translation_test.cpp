@@ -63,5 +63,14 @@ TEST(ChineseTranslation, CharactersTheTargetLacksBecomeQuestionMarks) {
   EXPECT_EQ(Big5ToGB(Bytes("A4 20")), "? ");
 }
 
+TEST(ChineseTranslation, BigFiveUaoKeepsWhatPlainBig5Lacks) {
+  // Through UTF-16 with the UAO tables: ぁ and ā survive both ways; 国 maps to 國 first.
+  EXPECT_EQ(GBToBig5(Bytes("A4 A1 41 A8 A1 B9 FA"), kCodePageBig5UAO), Bytes("C6 E7 41 A0 B0 B0 EA"));
+  EXPECT_EQ(Big5ToGB(Bytes("C6 E7 41 A0 B0 B0 EA"), kCodePageBig5UAO), Bytes("A4 A1 41 A8 A1 B9 FA"));
+  // 丗 (UAO 81 40) is in GB (81 46) and has no other script form.
+  EXPECT_EQ(Big5ToGB(Bytes("81 40"), kCodePageBig5UAO), Bytes("81 46"));
+  EXPECT_EQ(Big5ToGB(Bytes("81 40")), "?");
+}
+
 }  // namespace
 }  // namespace quill

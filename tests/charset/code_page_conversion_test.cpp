@@ -30,6 +30,10 @@ const KnownCharacter kKnownCharacters[] = {
     {932, "B1", u'\uFF71'},     // halfwidth katakana ｱ
     {949, "B0 A1", u'\uAC00'},  // 가
     {949, "C7 D1", u'\uD55C'},  // 한
+    {kCodePageBig5UAO, "A4 A4", u'\u4E2D'},  // 中, as in 950
+    {kCodePageBig5UAO, "C6 E7", u'\u3041'},  // ぁ, Japanese kana beyond 950
+    {kCodePageBig5UAO, "81 40", u'\u4E17'},  // 丗, in 950's user-defined area
+    {kCodePageBig5UAO, "FF", u'\uF8F8'},     // a single byte, as in 950
 };
 
 TEST(CodePageConversion, KnownCharactersBothWays) {
@@ -44,7 +48,7 @@ TEST(CodePageConversion, KnownCharactersBothWays) {
 TEST(CodePageConversion, AsciiUnchangedAndEmptyStaysEmpty) {
   const std::string ascii = "Hello, BBS! ~{}[]\\ 0123 \x1b[1m";
   const std::u16string wide(ascii.begin(), ascii.end());
-  for (uint32_t codePage : {950u, 936u, 932u, 949u}) {
+  for (uint32_t codePage : {950u, 936u, 932u, 949u, kCodePageBig5UAO}) {
     SCOPED_TRACE(codePage);
     EXPECT_EQ(CodePageToWide(ascii, codePage), wide);
     EXPECT_EQ(WideToCodePage(wide.data(), static_cast<int>(wide.size()), codePage), ascii);
@@ -58,12 +62,14 @@ TEST(CodePageConversion, ZeroByteCutsTheInput) {
   using namespace std::string_view_literals;
   EXPECT_EQ(CodePageToWide("\xA4\xA4" "a\0\xB0\xEA" "b"sv, 950), u"\u4E2Da");
   EXPECT_EQ(CodePageToWide("\0abc"sv, 936), u"");
+  EXPECT_EQ(CodePageToWide("\xC6\xE7" "a\0\xB0\xEA"sv, kCodePageBig5UAO), u"\u3041a");
 }
 
 TEST(CodePageConversion, CountedWideTextKeepsItsZeroUnits) {
   // The source length is given, so an embedded zero is converted like any character.
   const char16_t text[] = {u'a', u'\0', u'b'};
   EXPECT_EQ(WideToCodePage(text, 3, 950), std::string("a\0b", 3));
+  EXPECT_EQ(WideToCodePage(text, 3, kCodePageBig5UAO), std::string("a\0b", 3));
 }
 
 TEST(CodePageConversion, UnrepresentableCharactersBecomeQuestionMarks) {
@@ -75,6 +81,10 @@ TEST(CodePageConversion, UnrepresentableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(WideToCodePage(u"\u4E2D\uAC00", 2, 932), Bytes("92 86 3F"));
   EXPECT_EQ(WideToCodePage(u"\u3042", 1, 949), Bytes("AA A2"));
   EXPECT_EQ(WideToCodePage(u"\u0E01", 1, 949), "?");
+  // Big5-UAO has 国 (83 F6) but not 가; a character beyond U+FFFF is one '?', as in 950.
+  EXPECT_EQ(WideToCodePage(u"\uAC00x\u56FD", 3, kCodePageBig5UAO), Bytes("3F 78 83 F6"));
+  EXPECT_EQ(WideToCodePage(u"\U00020000x", 3, kCodePageBig5UAO), "?x");
+  EXPECT_EQ(WideToCodePage(loneSurrogate, 2, kCodePageBig5UAO), "?x");
 }
 
 TEST(CodePageConversion, NegativeCountGivesNothing) {
@@ -114,6 +124,11 @@ const InvalidInput kInvalidInputs[] = {
     {932, "FE FE", u"\u001A\u001A"},
     {949, "A4", u"\uFFFD"},
     {949, "FF", u"\uF8F7"},
+    // Big5-UAO: every pair of the grid is a character; anything else reads as in 950.
+    {kCodePageBig5UAO, "A4", u"\uFFFD"},
+    {kCodePageBig5UAO, "A4 20", u"\uFFFD "},
+    {kCodePageBig5UAO, "81 7F", u"\uFFFD\u007F"},
+    {kCodePageBig5UAO, "80 A4 A4", u"\u0080\u4E2D"},
 };
 
 TEST(CodePageConversion, InvalidBytesGiveIcuSubstitutes) {
