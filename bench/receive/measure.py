@@ -22,6 +22,7 @@ CORPORA = [
     ("bbs-utf8.ans", "utf8", True),
     ("cjk-scroll-utf8.txt", "utf8", True),
     ("bbs-big5.ans", "big5", False),
+    ("bbs-big5.ans", "uao", False),  # the same bytes read as Big5-UAO
 ]
 
 
@@ -39,7 +40,7 @@ def median_rate(samples, size):
     return size * repeat / statistics.median(samples) / 1e6
 
 
-print("%-20s %9s %11s %14s %7s %12s" % ("corpus", "MB", "quill MB/s", "libvterm MB/s", "ratio", "quill peak"))
+print("%-25s %9s %11s %14s %7s %12s" % ("corpus", "MB", "quill MB/s", "libvterm MB/s", "ratio", "quill peak"))
 rates = {}
 for name, lang, compare in CORPORA:
     path = os.path.join(corpus_dir, name)
@@ -53,15 +54,18 @@ for name, lang, compare in CORPORA:
         peak = max(peak, rss)
         if compare:
             vterm_times.append(timed_run(vterm_cmd)[0])
-    rates[name] = median_rate(quill_times, size)
+    rate = rates[name, lang] = median_rate(quill_times, size)
+    label = "%s (%s)" % (name, lang)
     if compare:
         vterm_rate = median_rate(vterm_times, size)
-        print("%-20s %9.2f %11.1f %14.1f %6.2fx %9d KB" % (name, size / 1e6, rates[name], vterm_rate,
-                                                       rates[name] / vterm_rate, peak))
+        print("%-25s %9.2f %11.1f %14.1f %6.2fx %9d KB" % (label, size / 1e6, rate, vterm_rate, rate / vterm_rate, peak))
     else:
-        print("%-20s %9.2f %11.1f %14s %7s %9d KB" % (name, size / 1e6, rates[name], "(UTF-8 only)", "", peak))
+        print("%-25s %9.2f %11.1f %14s %7s %9d KB" % (label, size / 1e6, rate, "(UTF-8 only)", "", peak))
 
-big5_time = os.path.getsize(os.path.join(corpus_dir, "bbs-big5.ans")) / rates["bbs-big5.ans"]
-utf8_time = os.path.getsize(os.path.join(corpus_dir, "bbs-utf8.ans")) / rates["bbs-utf8.ans"]
+big5_time = os.path.getsize(os.path.join(corpus_dir, "bbs-big5.ans")) / rates["bbs-big5.ans", "big5"]
+utf8_time = os.path.getsize(os.path.join(corpus_dir, "bbs-utf8.ans")) / rates["bbs-utf8.ans", "utf8"]
 print("Big5 screens vs their UTF-8 twin: %.2fx the speed per screen (%.1f vs %.1f MB/s)"
-      % (utf8_time / big5_time, rates["bbs-big5.ans"], rates["bbs-utf8.ans"]))
+      % (utf8_time / big5_time, rates["bbs-big5.ans", "big5"], rates["bbs-utf8.ans", "utf8"]))
+print("Big5-UAO vs Big5 replay of the same Big5 screens: %.2fx the speed (%.1f vs %.1f MB/s)"
+      % (rates["bbs-big5.ans", "uao"] / rates["bbs-big5.ans", "big5"], rates["bbs-big5.ans", "uao"],
+         rates["bbs-big5.ans", "big5"]))

@@ -61,7 +61,7 @@ int NextReadSize(uint32_t& state) {
 
 std::unique_ptr<SessionCore> MakeCore(SessionHost& host, uint8_t settings) {
   auto core = std::make_unique<SessionCore>(host);
-  core->Term().LangType = static_cast<TLangType>((settings & 3) % 3);
+  core->Term().LangType = static_cast<TLangType>(settings & 3);
   core->Term().ChineseTrans = (settings & 4) != 0;
   core->Term().AutoWrap = (settings & 8) == 0;
   core->SetTermType("ansi");

@@ -21,12 +21,12 @@ namespace quill::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "connect telnet|ssh|ssl HOST PORT [--user U] [--password-file F] [--lang big5|gb|utf8] "
+    "connect telnet|ssh|ssl HOST PORT [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
     "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT]... "
     "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE]";
 
 constexpr std::string_view kDetails =
-    "  --lang defaults to big5, --term to ansi, --timeout to 10 seconds per step.\n"
+    "  --lang defaults to big5 (uao: Big5-UAO), --term to ansi, --timeout to 10 seconds per step.\n"
     "  --send types its text as keys: \\r is the Enter key; \\n \\e \\t \\\\ \\xHH.\n"
     "  Exit status: 0 every step done, 1 an --expect timed out or the connection closed\n"
     "  before the steps were done, 2 bad arguments, 3 the connection failed or was refused\n"

@@ -37,7 +37,8 @@ TLangType ParseLang(std::string_view name, std::string_view value) {
   if (value == "big5") return TLangType::Big5;
   if (value == "gb") return TLangType::GB;
   if (value == "utf8") return TLangType::UTF8;
-  throw ArgumentError(std::string(name) + " takes big5, gb or utf8, not " + Quoted(value));
+  if (value == "uao") return TLangType::Big5UAO;
+  throw ArgumentError(std::string(name) + " takes big5, gb, utf8 or uao, not " + Quoted(value));
 }
 
 long ParsePositive(std::string_view name, std::string_view value) {

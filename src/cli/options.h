@@ -37,7 +37,7 @@ class OptionReader {
   bool isOption_ = false;
 };
 
-TLangType ParseLang(std::string_view name, std::string_view value);  // big5 | gb | utf8
+TLangType ParseLang(std::string_view name, std::string_view value);  // big5 | gb | utf8 | uao
 long ParsePositive(std::string_view name, std::string_view value);   // 1 .. LONG_MAX
 
 }  // namespace quill::cli

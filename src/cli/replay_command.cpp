@@ -18,7 +18,7 @@ namespace quill::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "replay [--lang big5|gb|utf8] [--chunk N] [--repeat N] [--format text|cells|none] "
+    "replay [--lang big5|gb|utf8|uao] [--chunk N] [--repeat N] [--format text|cells|none] "
     "[--replies FILE] [--term TYPE] [--log FILE] FILE|-";
 
 enum class ScreenFormat { Text, Cells, None };

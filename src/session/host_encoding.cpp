@@ -8,8 +8,6 @@
 namespace quill {
 
 namespace {
-constexpr uint32_t kCodePageBig5 = 950;
-constexpr uint32_t kCodePageGB = 936;
 constexpr char kIac = char(255);
 }  // namespace
 
@@ -19,10 +17,10 @@ std::string EncodeForHost(std::u16string_view text, TLangType lang, bool chinese
     const QByteArray utf8 = QString::fromUtf16(text.data(), qsizetype(text.size())).toUtf8();
     return {utf8.constData(), size_t(utf8.size())};
   }
-  const bool big5 = lang == TLangType::Big5;
-  std::string bytes = WideToCodePage(text.data(), int(text.size()), big5 ? kCodePageBig5 : kCodePageGB);
+  const uint32_t codePage = BaseCodePage(lang);
+  std::string bytes = WideToCodePage(text.data(), int(text.size()), codePage);
   if (!chineseTrans) return bytes;
-  return big5 ? Big5ToGB(bytes) : GBToBig5(bytes);
+  return lang == TLangType::GB ? GBToBig5(bytes) : Big5ToGB(bytes, codePage);
 }
 
 std::string DoubleIac(std::string_view bytes) {

@@ -7,9 +7,9 @@
 
 namespace quill {
 
-// UTF-16 text in the session's character set: UTF-8, or code page 950/936 (characters
-// the code page lacks become '?'), translated to the other Chinese code page when
-// chineseTrans is set (not for UTF-8). A lone surrogate becomes '?' in UTF-8.
+// UTF-16 text in the session's character set: UTF-8, or code page 950/936/Big5-UAO
+// (characters the code page lacks become '?'), translated to the other Chinese code page
+// when chineseTrans is set (not for UTF-8). A lone surrogate becomes '?' in UTF-8.
 std::string EncodeForHost(std::u16string_view text, TLangType lang, bool chineseTrans);
 
 // Telnet user data: every byte 255 (IAC) doubled.

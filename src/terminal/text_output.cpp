@@ -1,5 +1,6 @@
 // Text output: one character of host text written at the cursor, decoded from UTF-8
-// or assembled byte by byte from a Big5/GB double-byte pair in the cells themselves.
+// or assembled byte by byte from a Big5/GB/Big5-UAO double-byte pair in the cells
+// themselves.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,10 +12,6 @@ namespace quill {
 
 namespace {
 
-constexpr uint32_t kCodePageBig5 = 950;
-constexpr uint32_t kCodePageGB = 936;
-constexpr uint32_t kCodePageJapanese = 932;
-constexpr uint32_t kCodePageKorean = 949;
 constexpr char16_t kReplacementChar = 0xFFFD;
 
 bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
@@ -49,12 +46,12 @@ bool IsRunByte(uint8_t b) { return b >= 32 && b != 255; }
   }
 }
 
-// With ChineseTrans on, a Big5 pair is shown as its GB counterpart and a GB pair as its
-// Big5 counterpart, each decoded in the code page of the translated bytes.
+// With ChineseTrans on, a Big5 (or Big5-UAO) pair is shown as its GB counterpart and a
+// GB pair as its Big5 counterpart, each decoded in the code page of the translated bytes.
 char16_t DecodeTranslatedPair(TLangType lang, uint8_t lead, uint8_t trail) {
   const char pair[2] = {char(lead), char(trail)};
-  const bool fromBig5 = lang == TLangType::Big5;
-  const std::string translated = fromBig5 ? Big5ToGB({pair, 2}) : GBToBig5({pair, 2});
+  const bool fromBig5 = lang != TLangType::GB;
+  const std::string translated = fromBig5 ? Big5ToGB({pair, 2}, BaseCodePage(lang)) : GBToBig5({pair, 2});
   const std::u16string wide = CodePageToWide(translated, fromBig5 ? kCodePageGB : kCodePageBig5);
   return wide.empty() ? u'\0' : wide[0];
 }
@@ -76,7 +73,7 @@ int Utf8SequenceLength(uint8_t first) {
 [[gnu::always_inline]] inline uint32_t Terminal::CodePageFor(uint16_t flags) const {
   if (flags & cfJapanese) return kCodePageJapanese;
   if (flags & cfKorean) return kCodePageKorean;
-  return LangType == TLangType::GB ? kCodePageGB : kCodePageBig5;
+  return BaseCodePage(LangType);
 }
 
 // The code of a double-byte character, given the flags that choose its code page.
@@ -117,7 +114,7 @@ int Utf8SequenceLength(uint8_t first) {
   }
   cell.ch.kind = ckNarrow;
   const uint16_t flags = cell.attr.flags | (col >= 1 ? line[col - 1].attr.flags : 0);
-  // Bytes below 0x7F are ASCII in both base code pages (950 and 936).
+  // Bytes below 0x7F are ASCII in every base code page (950, 936 and Big5-UAO).
   cell.ch.code = flags & (cfJapanese | cfKorean) ? DecodeSingleByte(CodePageFor(flags), b) : b;
   return cell.ch.code;
 }

@@ -69,6 +69,16 @@ TEST_F(ReplayCommand, PrintsABig5PageAsItsUserReadsIt) {
   }
 }
 
+TEST_F(ReplayCommand, UaoReadsWhatBig5Lacks) {
+  const std::string input = WriteInput("uao.ans", "\xC6\xE7\x81\x40 \xA4\xA4");
+  for (const std::string chunk : {"32768", "1"}) {
+    EXPECT_EQ(Run("replay --lang uao --chunk " + chunk + " " + input), 0) << err;
+    EXPECT_EQ(out, "ぁ丗 中\n" + std::string(23, '\n'));
+  }
+  EXPECT_EQ(Run("replay --lang big5 " + input), 0) << err;
+  EXPECT_EQ(out.substr(0, out.find(' ')), "\uF6F7\uEEB8") << "950 has only private-use codes for them";
+}
+
 TEST_F(ReplayCommand, WritesRepliesAndReadsStandardInput) {
   const std::string input = WriteInput("page.ans", kBig5Page + "\xff\xfa\x18\x01\xff\xf0");
   EXPECT_EQ(Run("replay --term vt100 --format none --replies " + Path("replies") + " - <" + input), 0) << err;
@@ -134,7 +144,7 @@ TEST_F(ReplayCommand, BadArgumentsGiveOneLineAndStatus2) {
 
 TEST_F(ReplayCommand, HelpPrintsUsage) {
   EXPECT_EQ(Run("--help"), 0);
-  EXPECT_NE(out.find("quillmere-cli replay [--lang big5|gb|utf8]"), std::string::npos);
+  EXPECT_NE(out.find("quillmere-cli replay [--lang big5|gb|utf8|uao]"), std::string::npos);
   EXPECT_EQ(Run("replay --help"), 0);
   EXPECT_NE(out.find("FILE|-"), std::string::npos);
 }

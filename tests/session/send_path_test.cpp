@@ -19,6 +19,10 @@ TEST(HostEncoding, TextInTheSessionsCharacterSet) {
       {u"国", TLangType::GB, true, "\xB0\xEA"},             // the Big5 code of 國
       {u"国", TLangType::UTF8, true, "\xE5\x9B\xBD"},       // no translation in UTF-8
       {u"中", TLangType::GB, false, "\xD6\xD0"},
+      {u"ぁ丗中", TLangType::Big5UAO, false, "\xC6\xE7\x81\x40\xA4\xA4"},
+      {u"ぁ丗", TLangType::Big5, false, "??"},                // not in 950
+      {u"ぁ国", TLangType::Big5UAO, true, "\xA4\xA1\xB9\xFA"},  // UAO, then on to GB
+      {u"가", TLangType::Big5UAO, false, "?"},
       {std::u16string(1, char16_t(0xD800)), TLangType::UTF8, false, "?"},  // lone surrogate
   };
   for (const Case& c : cases) EXPECT_EQ(EncodeForHost(c.text, c.lang, c.trans), c.bytes);

@@ -64,7 +64,7 @@ class InvariantTest : public TerminalTest {
 };
 
 TEST_F(InvariantTest, RandomOperationsKeepTheModelValid) {
-  static const TLangType langs[] = {TLangType::Big5, TLangType::GB, TLangType::UTF8};
+  static const TLangType langs[] = {TLangType::Big5, TLangType::GB, TLangType::UTF8, TLangType::Big5UAO};
   static const char escFinals[] = "78=>EHMc";
   owner.logging = true;
   for (int step = 0; step < 200000; ++step) {
@@ -104,7 +104,7 @@ TEST_F(InvariantTest, RandomOperationsKeepTheModelValid) {
         break;
       case 10:
         what = "language";
-        term().LangType = langs[random_() % 3];
+        term().LangType = langs[random_() % std::size(langs)];
         term().ChineseTrans = random_() % 8 == 0;
         break;
       default:

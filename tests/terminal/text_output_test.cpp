@@ -155,6 +155,10 @@ TEST_F(TextOutputTest, DoubleByteSessionsDecodeInTheirCodePage) {
       {TLangType::GB, "\xD6\xD0", 0x4E2D},
       {TLangType::GB, "\xB9\xFA", 0x56FD},
       {TLangType::GB, "\x41", u'A'},
+      {TLangType::Big5UAO, "\xC6\xE7", 0x3041},  // ぁ: kana, which 950 lacks
+      {TLangType::Big5UAO, "\x81\x40", 0x4E17},  // 丗 ...
+      {TLangType::Big5, "\x81\x40", 0xEEB8},     // ... which 950 reads as private use
+      {TLangType::Big5UAO, "\xA4\xA4", 0x4E2D},
   };
   for (const Case& c : cases) {
     Session(c.lang);
@@ -209,6 +213,8 @@ TEST_F(TextOutputTest, ChineseTransShowsTheOtherScript) {
       {TLangType::Big5, "\xB0\xEA", 0x56FD},  // 國 shown as 国
       {TLangType::GB, "\xB9\xFA", 0x570B},    // 国 shown as 國
       {TLangType::Big5, "\xA4\xA4", 0x4E2D},  // the same in both
+      {TLangType::Big5UAO, "\xB0\xEA", 0x56FD},
+      {TLangType::Big5UAO, "\xC6\xE7", 0x3041},  // UAO kana reach GB through UTF-16
   };
   term().ChineseTrans = true;
   for (const Case& c : cases) {

@@ -34,7 +34,8 @@ int Feed(Terminal& term, const std::string& bytes, bool run) {
 
 std::string RandomBytes(std::mt19937& random) {
   static const std::string pieces[] = {"a", "Z ", "\xA4\xA4", "\xB0\xEA", "\x82\xA0", "\xB0\xA1", "\xE4\xB8\xAD",
-                                       "\xE3\x80\x8A", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x80", "\xFF", "\r", "\x1B"};
+                                       "\xE3\x80\x8A", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x80", "\xFF", "\r", "\x1B",
+                                       "\xC6\xE7", "\x81\x40"};
   std::string bytes;
   const int length = int(random() % 120);
   for (int i = 0; i < length; ++i) {
@@ -48,11 +49,11 @@ std::string RandomBytes(std::mt19937& random) {
 
 TEST(PutTextRunTest, LeavesWhatOneCharacterAtATimeLeaves) {
   std::mt19937 random(7);
-  static const TLangType langs[] = {TLangType::Big5, TLangType::GB, TLangType::UTF8};
+  static const TLangType langs[] = {TLangType::Big5, TLangType::GB, TLangType::UTF8, TLangType::Big5UAO};
   static const uint16_t marks[] = {0, 0, 0, cfJapanese, cfKorean};
   for (int round = 0; round < 300; ++round) {
     Session single, run;
-    const TLangType lang = langs[round % 3];
+    const TLangType lang = langs[round % std::size(langs)];
     const bool autoWrap = random() % 4 != 0;
     const bool chineseTrans = random() % 6 == 0;
     const bool logging = random() % 2 == 0;
