@@ -18,6 +18,7 @@
 #include "session/core/session_host.h"
 #include "session/session_types.h"
 #include "session/threaded_timer.h"
+#include "terminal/double_byte_keys.h"
 
 class QSslSocket;
 
@@ -59,6 +60,10 @@ class TelnetSession final : public QObject, private SessionHost {
   void PasteText(std::u16string_view text);
   // Text typed key by key; a CR is the Enter key.
   void TypeText(std::u16string_view text);
+  // The bytes a cursor key sends, given its own code: doubled by the double-byte cursor
+  // where the key moves over or deletes a double-width character. Backspace, a typed
+  // character, goes through it in CharMessage.
+  std::string CursorKeyBytes(CursorKey key, std::string_view sequence) const;
 
   // --- Blinking -------------------------------------------------------------------
   void BlinkTimerTick(TThreadedTimer& sender);
@@ -77,6 +82,8 @@ class TelnetSession final : public QObject, private SessionHost {
   void WriteLocalEcho(bool value) { core_->SetLocalEcho(value); }
   bool AutoWrap() const { return core_->Term().AutoWrap; }
   void WriteAutoWrap(bool value) { core_->Term().AutoWrap = value; }
+  bool DoubleByteCursor() const { return FDoubleByteCursor; }
+  void WriteDoubleByteCursor(bool value) { FDoubleByteCursor = value; }
   TCryptType CryptType() const { return FCryptType; }
   void WriteCryptType(TCryptType value) { FCryptType = value; }
   TLogType LogType() const { return core_->LogType(); }
@@ -168,6 +175,7 @@ class TelnetSession final : public QObject, private SessionHost {
   bool FCaretShown = false;
   bool FTlsTransport = false;     // this connection is Telnet over TLS
   bool FEnterEndedLogin = false;  // the next CR character belongs to a finished login entry
+  bool FDoubleByteCursor = false;  // cursor keys step over whole double-width characters
   bool FHostKeyPending = false;   // hostKeyQuestion awaits its answer
   int32_t FBlinkPhase = 0;
   bool FBlinkSeen = false;

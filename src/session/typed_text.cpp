@@ -10,6 +10,7 @@ namespace quill {
 namespace {
 
 constexpr char32_t kCR = U'\r';
+constexpr char32_t kBackspace = U'\b';
 
 std::u16string Utf16Of(char32_t ch) {
   const QString s = QString::fromUcs4(&ch, 1);
@@ -40,12 +41,18 @@ void TelnetSession::CharMessage(char32_t ch) {
   if (LocalEcho()) {
     if (FLoginPending && ch == kCR) return;
     EchoTypedText(Utf16Of(ch));
+  } else if (ch == kBackspace) {
+    SendText(std::string_view(CursorKeyBytes(CursorKey::Backspace, "\b")));
   } else if (ch <= 0xFF) {
     const char byte = char(ch);  // as its Latin-1 byte, whatever the character set
     SendText(std::string_view(&byte, 1));
   } else {
     SendText(Utf16Of(ch));  // in the session's character set
   }
+}
+
+std::string TelnetSession::CursorKeyBytes(CursorKey key, std::string_view sequence) const {
+  return FDoubleByteCursor ? DoubleByteKeyBytes(Term(), key, sequence) : std::string(sequence);
 }
 
 void TelnetSession::EchoTypedText(std::u16string_view text) {

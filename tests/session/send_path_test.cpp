@@ -106,6 +106,20 @@ TEST_F(SendPath, EnterEndingALoginEntrySendsNoCR) {
   EXPECT_EQ(host.Received(1), QByteArray("x"));
 }
 
+// The host shows "a中" in Big5 and leaves the cursor after it.
+TEST_F(SendPath, DoubleByteCursorSendsBackspaceTwiceOverAChineseCharacter) {
+  session.WriteLangType(TLangType::Big5);
+  host.Send(QByteArray("\xFF\xFB\x01" "a\xA4\xA4", 6));  // WILL ECHO: typed keys go out at once
+  ASSERT_TRUE(WaitFor([&] { return session.Term().FCursorCol == 3 && !session.LocalEcho(); }));
+  session.TypeText(u"\b");
+  EXPECT_EQ(session.CursorKeyBytes(CursorKey::Left, "\x1B[D"), "\x1B[D") << "off by default";
+  session.WriteDoubleByteCursor(true);
+  session.TypeText(u"\b");
+  EXPECT_EQ(session.CursorKeyBytes(CursorKey::Left, "\x1B[D"), "\x1B[D\x1B[D");
+  EXPECT_EQ(session.CursorKeyBytes(CursorKey::Right, "\x1B[C"), "\x1B[C");
+  EXPECT_EQ(host.Received(6), QByteArray("\xFF\xFD\x01\b\b\b", 6));  // DO ECHO, then the keys
+}
+
 TEST_F(SendPath, NothingIsSentAfterTheConnectionEnds) {
   session.Disconnect();
   session.TypeText(u"late\r");
