@@ -175,10 +175,10 @@ class TelnetSession final : public QObject, private SessionHost {
   bool FCaretShown = false;
   bool FTlsTransport = false;     // this connection is Telnet over TLS
   bool FEnterEndedLogin = false;  // the next CR character belongs to a finished login entry
-  bool FDoubleByteCursor = false;  // cursor keys step over whole double-width characters
   bool FHostKeyPending = false;   // hostKeyQuestion awaits its answer
   int32_t FBlinkPhase = 0;
   bool FBlinkSeen = false;
+  bool FDoubleByteCursor = false;  // cursor keys step over whole double-width characters
   std::string FInteractiveBuf;   // prompt bytes not shown yet (FInteractiveCount = its size)
   QString peerAddress_;
   QString hostName_;
