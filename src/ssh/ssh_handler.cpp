@@ -219,6 +219,13 @@ int32_t TSSHHandler::OnKexDHReply() {
     kexState_ = KexState::AwaitingNewKeys;
     return 0;
   }
+  if (known.status == HostKeyStatus::Revoked) {
+    // Not a question for the user: the key is known to be compromised.
+    SendDisconnect(kDisconnectHostKeyNotVerifiable, "Host key not accepted");
+    return End(kSSHHostKeyFailed, "Host key " + HostKeyFingerprint(hostKey) + " of " + hostKeyCheck_.host +
+                                      ":" + std::to_string(hostKeyCheck_.port) + " is revoked in " +
+                                      hostKeyCheck_.store.Path());
+  }
   question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
                                  hostKeyCheck_.port,   std::string(kHostKeyAlgorithm),
                                  HostKeyFingerprint(hostKey), known.knownFingerprint};
