@@ -4,13 +4,17 @@
 #include <cstdio>
 
 #include "cli/screen_output.h"
+#include "text/visible_text.h"
 
 namespace quill::cli {
 
 namespace {
 
+// Messages may quote what a host sent (a reason, a server's lists): never its controls.
 void PrintError(const QString& message) {
-  std::fprintf(stderr, "quillmere-cli connect: %s\n", message.toUtf8().constData());
+  const QByteArray utf8 = message.toUtf8();
+  std::fprintf(stderr, "quillmere-cli connect: %s\n",
+               VisibleText(std::string_view(utf8.constData(), size_t(utf8.size()))).c_str());
 }
 
 QString Quoted(const std::u16string& text) {

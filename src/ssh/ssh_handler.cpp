@@ -7,6 +7,7 @@
 
 #include "ssh/messages.h"
 #include "ssh/wire_format.h"
+#include "text/visible_text.h"
 
 namespace quill {
 namespace {
@@ -102,7 +103,7 @@ int32_t TSSHHandler::ReadIdentification() {
 
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(lineStart));
     if (line.find("SSH-1") != std::string::npos) {
-      return End(kSSHUnsupported, "unsupported protocol:" + line);
+      return End(kSSHUnsupported, "unsupported protocol:" + VisibleText(line));
     }
     if (!kex_.SetServerIdentification({reinterpret_cast<const uint8_t*>(line.data()), line.size()})) {
       return End(kSSHDisconnected, "Server identification line too long");
@@ -318,7 +319,7 @@ int32_t TSSHHandler::OnUserAuthFailure() {
     return Prompt("password:\r\n");
   }
   return End(kSSHUnsupported,
-             "no supported authentication method; server offers: " + std::string(methods));
+             "no supported authentication method; server offers: " + VisibleText(methods));
 }
 
 void TSSHHandler::SubmitLogin(const uint8_t* text, size_t count) {
@@ -394,7 +395,7 @@ int32_t TSSHHandler::OnChannelOpenFailure() {
   in.GetUInt32();  // reason code
   const std::string_view description = AsText(in.GetString());
   if (in.ReadFailed()) return Malformed();
-  return End(kSSHDisconnected, "Channel open failed: " + std::string(description));
+  return End(kSSHDisconnected, "Channel open failed: " + VisibleText(description));
 }
 
 void TSSHHandler::AppendOutput(std::span<const uint8_t> data) {
@@ -435,7 +436,7 @@ int32_t TSSHHandler::OnDisconnect() {
   in.GetUInt32();  // reason code
   const std::string_view description = AsText(in.GetString());
   if (in.ReadFailed()) return Malformed();
-  return End(kSSHDisconnected, "Disconnected from server for: " + std::string(description));
+  return End(kSSHDisconnected, "Disconnected from server for: " + VisibleText(description));
 }
 
 int32_t TSSHHandler::OnGlobalRequest() {

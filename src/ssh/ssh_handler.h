@@ -124,7 +124,9 @@ class TSSHHandler {
   // Channel data of the last ReceiveData or ContinueHostKey call, followed by
   // a zero byte. Its size may exceed the bytes of one socket read.
   std::span<const uint8_t> Output() const { return {output_.data(), outputCount_}; }
-  // The last prompt or error text.
+  // The last prompt or error text. What the server wrote in it (its identification,
+  // algorithm and method lists, reasons) shows control characters as escapes, so it
+  // can be printed or put in a message box as it is.
   const std::string& Message() const { return message_; }
   int32_t PromptLines() const { return promptLines_; }
   // The shell's channel has been confirmed: an end before it means the login failed.
