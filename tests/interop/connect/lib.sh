@@ -58,7 +58,10 @@ client, _ = listener.accept()
 client.sendall(data)
 if mode == "hold":
     client.settimeout(60)
-    while client.recv(4096):
+    try:
+        while client.recv(4096):
+            pass
+    except OSError:  # the client aborted the connection
         pass
 client.close()
 PY
