@@ -7,6 +7,7 @@
 #include "ssh/messages.h"
 #include "ssh/mpint.h"
 #include "ssh/wire_format.h"
+#include "text/visible_text.h"
 
 namespace quill {
 namespace {
@@ -100,8 +101,7 @@ std::string TSSHKeyExchange::AcceptServerKexInit(TSSHPayload& payload) {
   // Names the client does not know are passed over; only its own must be there.
   for (size_t i = 0; i < std::size(kCategories); ++i) {
     if (!NameListContains(lists[i], kCategories[i].ours)) {
-      return std::string("no common ") + kCategories[i].name + "; server offers: " +
-             std::string(lists[i]);
+      return std::string("no common ") + kCategories[i].name + "; server offers: " + VisibleText(lists[i]);
     }
   }
   serverKexInit_ = WithMessageNumber(kMsgKexInit, data);

@@ -7,6 +7,7 @@
 
 #include "ssh/messages.h"
 #include "ssh/wire_format.h"
+#include "text/visible_text.h"
 
 namespace quill {
 namespace {
@@ -102,7 +103,7 @@ int32_t TSSHHandler::ReadIdentification() {
 
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(lineStart));
     if (line.find("SSH-1") != std::string::npos) {
-      return End(kSSHUnsupported, "unsupported protocol:" + line);
+      return End(kSSHUnsupported, "unsupported protocol:" + VisibleText(line));
     }
     if (!kex_.SetServerIdentification({reinterpret_cast<const uint8_t*>(line.data()), line.size()})) {
       return End(kSSHDisconnected, "Server identification line too long");
@@ -219,6 +220,13 @@ int32_t TSSHHandler::OnKexDHReply() {
     kexState_ = KexState::AwaitingNewKeys;
     return 0;
   }
+  if (known.status == HostKeyStatus::Revoked) {
+    // Not a question for the user: the key is known to be compromised.
+    SendDisconnect(kDisconnectHostKeyNotVerifiable, "Host key not accepted");
+    return End(kSSHHostKeyFailed, "Host key " + HostKeyFingerprint(hostKey) + " of " + hostKeyCheck_.host +
+                                      ":" + std::to_string(hostKeyCheck_.port) + " is revoked in " +
+                                      hostKeyCheck_.store.Path());
+  }
   question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
                                  hostKeyCheck_.port,   std::string(kHostKeyAlgorithm),
                                  HostKeyFingerprint(hostKey), known.knownFingerprint};
@@ -311,7 +319,7 @@ int32_t TSSHHandler::OnUserAuthFailure() {
     return Prompt("password:\r\n");
   }
   return End(kSSHUnsupported,
-             "no supported authentication method; server offers: " + std::string(methods));
+             "no supported authentication method; server offers: " + VisibleText(methods));
 }
 
 void TSSHHandler::SubmitLogin(const uint8_t* text, size_t count) {
@@ -387,7 +395,7 @@ int32_t TSSHHandler::OnChannelOpenFailure() {
   in.GetUInt32();  // reason code
   const std::string_view description = AsText(in.GetString());
   if (in.ReadFailed()) return Malformed();
-  return End(kSSHDisconnected, "Channel open failed: " + std::string(description));
+  return End(kSSHDisconnected, "Channel open failed: " + VisibleText(description));
 }
 
 void TSSHHandler::AppendOutput(std::span<const uint8_t> data) {
@@ -428,7 +436,7 @@ int32_t TSSHHandler::OnDisconnect() {
   in.GetUInt32();  // reason code
   const std::string_view description = AsText(in.GetString());
   if (in.ReadFailed()) return Malformed();
-  return End(kSSHDisconnected, "Disconnected from server for: " + std::string(description));
+  return End(kSSHDisconnected, "Disconnected from server for: " + VisibleText(description));
 }
 
 int32_t TSSHHandler::OnGlobalRequest() {

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "no common cipher; server offers: chacha20-poly1305@openssh.com"},
         MismatchCase{5, "hmac-sha2-256", "no common MAC; server offers: hmac-sha2-256"},
         MismatchCase{6, "zlib@openssh.com", "no common compression; server offers: zlib@openssh.com"},
-        MismatchCase{4, "", "no common MAC; server offers: "}));
+        MismatchCase{4, "", "no common MAC; server offers: "},
+        MismatchCase{0, "x\x1b[2J\r\n\xe2\x81\xa6y", "no common key exchange; server offers: x\\x1b[2J\\x0d\\x0a\\u2066y"}));
 
 TEST_F(HandlerTest, HostKeyOfAnotherTypeFailsBeforeNewKeysIsAnswered) {
   server.hostKeyType = "ssh-rsa";
