@@ -28,7 +28,7 @@ class TimedView final : public quill::TQuillmereTelnet {
     done_ = true;
     std::printf("seconds %.3f paints %d\n", double(clock.nsecsElapsed()) / 1e9, paints);
     std::fflush(stdout);
-    QApplication::quit();
+    QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);  // after this paint
   }
 
  private:
@@ -61,7 +61,5 @@ int main(int argc, char** argv) {
   QObject::connect(&view, &quill::TQuillmereTelnet::OnConnect, [&view] { view.clock.start(); });
   QObject::connect(&view, &quill::TQuillmereTelnet::OnDisconnect, [] { QApplication::exit(1); });
   view.Connect(QStringLiteral("127.0.0.1"), uint16_t(QString::fromLocal8Bit(argv[1]).toUInt()));
-  const int status = app.exec();
-  view.Disconnect();
-  return status;
+  return app.exec();
 }

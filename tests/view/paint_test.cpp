@@ -1,6 +1,8 @@
 // Pictures painted by the widget: palette and flags, selection, the two-colour
 // double-width character, line drawing, fonts and cell metrics, blinking.
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "view/screen_image.h"
 #include "view/term_palette.h"
@@ -198,6 +200,38 @@ TEST_F(ViewTest, BlinkPhaseOneHidesBlinkingTextButNotLineDrawing) {
   EXPECT_GT(StrokesOf(hidden, CellRect(2, 0)).total, 0);
   EXPECT_EQ(Count(hidden, CellRect(4, 0, 2), TermPalette[2]), 2 * area);
   EXPECT_GT(Count(shown, CellRect(4, 0), TermPalette[1]), area / 2);  // left background
+}
+
+// Counts the widget's paints and keeps the region of the last.
+class PaintWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      region = static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+  int paints = 0;
+  QRegion region;
+};
+
+TEST_F(ViewTest, ReadsOfOneEventLoopTurnArePaintedOnceOnlyWhereTheyChanged) {
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  PaintWatcher watcher;
+  view.installEventFilter(&watcher);
+  RunEvents(50);
+  watcher.paints = 0;
+  for (const char* row : {"2", "6", "10"}) Feed(std::string("\x1b[") + row + ";1Hxyz");
+  EXPECT_EQ(watcher.paints, 0);
+  RunEvents(50);
+  EXPECT_EQ(watcher.paints, 1);
+  QRegion bands;
+  for (const int row : {1, 5, 9}) bands += QRect(0, row * view.CellHeight(), view.width(), view.CellHeight());
+  // The caret's cell may join them: it follows the cursor.
+  EXPECT_TRUE((watcher.region - bands).boundingRect().height() <= view.CellHeight()) << watcher.region.rectCount();
+  EXPECT_TRUE((bands - watcher.region).isEmpty());
 }
 
 // The same painter draws replay pictures; it matches the widget pixel for pixel.
