@@ -8,6 +8,7 @@
 
 #include "terminal/terminal.h"
 #include "view/block_shapes.h"
+#include "view/box_lines.h"
 #include "view/line_draw.h"
 #include "view/term_palette.h"
 
@@ -38,12 +39,17 @@ QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placemen
   QImage image((placement == kWide ? 2 : 1) * w, metrics_.height, QImage::Format_RGB32);
   image.fill(QColor(TermPalette[bg]));
   QPainter p(&image);
+  const QRect box(0, 0, image.width(), shapeHeight_);
   if (IsBlockShape(code)) {
-    DrawBlockShape(p, code, QRect(0, 0, image.width(), shapeHeight_), QColor(TermPalette[fg]));
+    DrawBlockShape(p, code, box, QColor(TermPalette[fg]));
     return image;
   }
-  const GlyphCache::Glyph& g = glyphs_.Lookup(code);
+  if (IsBoxLine(code)) {
+    DrawBoxLine(p, code, box, QColor(TermPalette[fg]), std::max(1, (w + 4) / 8));
+    return image;
+  }
   const float room = float(image.width());
+  const GlyphCache::Glyph& g = placement == kNarrow ? glyphs_.LookupNarrow(code, room) : glyphs_.Lookup(code);
   // Centred when the glyph does not fill its cells exactly; the picture's edge cuts what
   // is wider, so nothing spills into a neighbour.
   const bool centred = placement != kNarrow || g.advance > room + 0.5f;

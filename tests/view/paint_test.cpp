@@ -127,6 +127,46 @@ TEST_F(ViewTest, LineDrawingCellsShowBoxCharactersOfTheSessionsCharacterSet) {
   }
 }
 
+// Runs of foreground pixels along one edge of a box: the strokes that leave it there.
+int StrokesAlong(const QImage& image, QPoint from, QPoint step, int length) {
+  int runs = 0;
+  bool inside = false;
+  for (int i = 0; i < length; ++i, from += step) {
+    const bool ink = qGray(image.pixel(from)) > 100;
+    runs += ink && !inside;
+    inside = ink;
+  }
+  return runs;
+}
+
+TEST_F(ViewTest, BoxLinesReachTheCellEdgesSoFramesJoin) {
+  struct BoxCase {
+    char16_t code;
+    int left, right, top, bottom;  // strokes leaving each edge
+  };
+  const BoxCase cases[] = {
+      {u'─', 1, 1, 0, 0}, {u'│', 0, 0, 1, 1}, {u'┼', 1, 1, 1, 1}, {u'┌', 0, 1, 0, 1}, {u'┛', 1, 0, 1, 0},
+      {u'═', 2, 2, 0, 0}, {u'║', 0, 0, 2, 2}, {u'╔', 0, 2, 0, 2}, {u'╝', 2, 0, 2, 0}, {u'╬', 2, 2, 2, 2},
+      {u'╤', 2, 2, 0, 1}, {u'╟', 0, 1, 2, 2}, {u'╒', 0, 2, 0, 1}, {u'╓', 0, 1, 0, 2},
+  };
+  for (int i = 0; i < int(std::size(cases)); ++i) PutWide(i % 2, 3 * (i / 2), cases[i].code, 0x0F, 0x0F);
+  const QImage picture = Picture();
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const BoxCase& c = cases[i];
+    SCOPED_TRACE(QString(QChar(c.code)).toStdString());
+    const QRect box = CellRect(3 * (i / 2), i % 2, 2);
+    EXPECT_EQ(StrokesAlong(picture, box.topLeft(), {0, 1}, box.height()), c.left);
+    EXPECT_EQ(StrokesAlong(picture, box.topRight(), {0, 1}, box.height()), c.right);
+    EXPECT_EQ(StrokesAlong(picture, box.topLeft(), {1, 0}, box.width()), c.top);
+    EXPECT_EQ(StrokesAlong(picture, box.bottomLeft(), {1, 0}, box.width()), c.bottom);
+  }
+  // A heavy line is thicker than a light one.
+  PutWide(4, 0, u'─', 0x0F, 0x0F);
+  PutWide(4, 3, u'━', 0x0F, 0x0F);
+  const QImage lines = Picture();
+  EXPECT_GT(StrokesOf(lines, CellRect(4, 4)).middle, StrokesOf(lines, CellRect(1, 4)).middle);
+}
+
 TEST_F(ViewTest, WindowFacesMapToInstalledFacesWithHalfWidthCells) {
   struct FontCase {
     const char* stored;
