@@ -1,6 +1,7 @@
 // Painting one full 80 x 24 screen of dense colour Big5 text into an image: the widget's
 // painter ("view/": cached cell pictures copied into a row buffer, one image draw per
-// row) against the plain one-text-call-per-cell painter ("per_cell/"), in the same run. Screens: the files named on the
+// row) against the plain one-text-call-per-cell painter ("per_cell/"), in the same run;
+// "view_first_frame/" is the widget's painter starting with no cell pictures. Screens: the files named on the
 // command line (Big5 BBS screens, LF or CR LF line ends), else a generated one.
 //
 //   bench_view [--benchmark_repetitions=N] [SCREEN.big5 ...]
@@ -62,12 +63,25 @@ struct Screen {
   std::unique_ptr<TelnetSession> session = std::make_unique<TelnetSession>();
 };
 
-void PaintRuns(benchmark::State& state, const Screen& screen) {
+void PaintView(benchmark::State& state, const Screen& screen) {
   const quill::Terminal& term = screen.session->Term();
   quill::ScreenPainter painter(quill::RenderFontFor(quill::DefaultSessionFont()), 0);
   const quill::CellMetrics& m = painter.Metrics();
   QImage image(80 * m.width, 24 * m.height, QImage::Format_RGB32);
   for (auto _ : state) {
+    QPainter p(&image);
+    for (int row = 0; row < 24; ++row) painter.PaintRow(p, term, {}, false, row);
+  }
+}
+
+// The first frame after a font change: a new painter whose cell pictures are all drawn.
+void PaintViewCold(benchmark::State& state, const Screen& screen) {
+  const quill::Terminal& term = screen.session->Term();
+  const QFont font = quill::RenderFontFor(quill::DefaultSessionFont());
+  for (auto _ : state) {
+    quill::ScreenPainter painter(font, 0);
+    const quill::CellMetrics& m = painter.Metrics();
+    QImage image(80 * m.width, 24 * m.height, QImage::Format_RGB32);
     QPainter p(&image);
     for (int row = 0; row < 24; ++row) painter.PaintRow(p, term, {}, false, row);
   }
@@ -104,7 +118,9 @@ int main(int argc, char** argv) {
   }
   if (screens.empty()) add("generated-dense-colour", DenseColourScreen());
   for (const Screen& s : screens) {
-    benchmark::RegisterBenchmark(("view/" + s.name).c_str(), PaintRuns, std::cref(s))->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("view/" + s.name).c_str(), PaintView, std::cref(s))->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("view_first_frame/" + s.name).c_str(), PaintViewCold, std::cref(s))
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("per_cell/" + s.name).c_str(), PaintPerCell, std::cref(s))
         ->Unit(benchmark::kMicrosecond);
   }
