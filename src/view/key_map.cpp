@@ -25,4 +25,13 @@ std::string_view KeyBytes(int qtKey) {
   return {};
 }
 
+std::optional<CursorKey> DoubleByteCursorKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return CursorKey::Left;
+    case Qt::Key_Right: return CursorKey::Right;
+    case Qt::Key_Delete: return CursorKey::Delete;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace quill

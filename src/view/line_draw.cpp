@@ -20,7 +20,7 @@ constexpr LineDrawEntry LineDrawTable[] = {
 
 char16_t LineDrawGlyph(uint8_t lead, TLangType lang) {
   for (const LineDrawEntry& e : LineDrawTable)
-    if (e.lead == lead) return lang == TLangType::Big5 ? e.big5 : e.gb;
+    if (e.lead == lead) return lang == TLangType::Big5 || lang == TLangType::Big5UAO ? e.big5 : e.gb;
   return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The box-drawing characters that replace the PC line-drawing characters: a cell with
 // the line-drawing flag holds the low seven bits of a code page 437 box character in its
-// lead byte. Big5 sessions draw double lines light, GB and UTF-8 sessions heavy.
+// lead byte. Big5 and Big5-UAO sessions draw double lines light, GB and UTF-8 sessions
+// heavy.
 #include <cstdint>
 
 #include "terminal/session_types.h"

@@ -70,6 +70,9 @@ class TQuillmereTelnet : public QWidget {
   void WriteLocalEcho(bool value) { session_->WriteLocalEcho(value); }
   bool AutoWrap() const { return session_->AutoWrap(); }
   void WriteAutoWrap(bool value) { session_->WriteAutoWrap(value); }
+  // Left, Right, Backspace and Delete step over whole double-width characters.
+  bool DoubleByteCursor() const { return session_->DoubleByteCursor(); }
+  void WriteDoubleByteCursor(bool value) { session_->WriteDoubleByteCursor(value); }
   TCryptType CryptType() const { return session_->CryptType(); }
   void WriteCryptType(TCryptType value) { session_->WriteCryptType(value); }
   TLogType LogType() const { return session_->LogType(); }

@@ -36,7 +36,11 @@ void TQuillmereTelnet::keyPressEvent(QKeyEvent* event) {
   const std::string_view bytes = KeyBytes(key);
   if (!bytes.empty()) {
     // These keys have no character of their own (Delete's is its sequence).
-    if (plain && Connected()) session_->SendText(bytes);
+    if (!plain || !Connected()) return;
+    if (const std::optional<CursorKey> cursorKey = DoubleByteCursorKey(key))
+      session_->SendText(std::string_view(session_->CursorKeyBytes(*cursorKey, bytes)));
+    else
+      session_->SendText(bytes);
     return;
   }
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

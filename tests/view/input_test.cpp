@@ -65,6 +65,31 @@ TEST_F(InputTest, KeysSendTheirSequencesOrCharacters) {
   EXPECT_TRUE(view.hasFocus());  // Tab did not move the focus away
 }
 
+// The host shows "a中b" in Big5; the cursor goes to each edge of 中.
+TEST_F(InputTest, DoubleByteCursorSendsTwiceOverAChineseCharacter) {
+  view.WriteLangType(TLangType::Big5);
+  Feed("a\xA4\xA4" "b");
+  const auto press = [&](int col, int key, const QString& text) {
+    Term().FCursorCol = col;
+    Key(view, key, Qt::NoModifier, text);
+  };
+  const auto pressAll = [&] {
+    press(3, Qt::Key_Left, {});
+    press(3, Qt::Key_Backspace, QStringLiteral("\b"));
+    press(1, Qt::Key_Right, {});
+    press(1, Qt::Key_Delete, QStringLiteral("\x7f"));
+    press(4, Qt::Key_Left, {});  // after b
+    press(0, Qt::Key_Backspace, QStringLiteral("\b"));  // first column
+  };
+  EXPECT_FALSE(view.DoubleByteCursor());
+  pressAll();
+  view.WriteDoubleByteCursor(true);
+  pressAll();
+  const QByteArray once = "\x1b[D\b\x1b[C\x7f\x1b[D\b";
+  const QByteArray twice = "\x1b[D\x1b[D\b\b\x1b[C\x1b[C\x7f\x7f\x1b[D\b";
+  EXPECT_EQ(Sent(once + twice), once + twice);
+}
+
 TEST_F(InputTest, EnterEndsTheLocalEchoLineOnce) {
   view.WriteLocalEcho(true);
   Key(view, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));

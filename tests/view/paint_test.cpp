@@ -106,9 +106,9 @@ Strokes StrokesOf(const QImage& image, const QRect& cell) {
 }
 
 TEST_F(ViewTest, LineDrawingCellsShowBoxCharactersOfTheSessionsCharacterSet) {
-  // Lead 0x44 is a light line everywhere; 0x4D a light line in Big5 and a heavy one in GB
-  // and UTF-8; 0x41 has no glyph; 0x33 is a vertical line.
-  for (const TLangType lang : {TLangType::Big5, TLangType::GB, TLangType::UTF8}) {
+  // Lead 0x44 is a light line everywhere; 0x4D a light line in Big5 and Big5-UAO and a
+  // heavy one in GB and UTF-8; 0x41 has no glyph; 0x33 is a vertical line.
+  for (const TLangType lang : {TLangType::Big5, TLangType::GB, TLangType::UTF8, TLangType::Big5UAO}) {
     SCOPED_TRACE(int(lang));
     view.WriteLangType(lang);
     for (const uint8_t lead : {0x44, 0x4D, 0x41, 0x33}) Put(0, lead - 0x30, u' ', 0x0F, cfLineDrawing, ckNarrow, lead);
@@ -117,7 +117,7 @@ TEST_F(ViewTest, LineDrawingCellsShowBoxCharactersOfTheSessionsCharacterSet) {
     const Strokes doubled = StrokesOf(picture, CellRect(0x1D, 0));
     EXPECT_TRUE(light.left && light.right);  // the line crosses the whole cell
     EXPECT_TRUE(doubled.left && doubled.right);
-    if (lang == TLangType::Big5)
+    if (lang == TLangType::Big5 || lang == TLangType::Big5UAO)
       EXPECT_EQ(doubled.middle, light.middle);
     else
       EXPECT_GT(doubled.middle, light.middle);
