@@ -10,6 +10,7 @@ std::string_view SSHMessageName(uint8_t number) {
     case kMsgDebug: return "DEBUG";
     case kMsgServiceRequest: return "SERVICE_REQUEST";
     case kMsgServiceAccept: return "SERVICE_ACCEPT";
+    case kMsgExtInfo: return "EXT_INFO";
     case kMsgKexInit: return "KEXINIT";
     case kMsgNewKeys: return "NEWKEYS";
     case kMsgKexDHInit: return "KEXDH_INIT";

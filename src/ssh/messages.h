@@ -12,6 +12,7 @@ enum SSHMessage : uint8_t {
   kMsgDebug = 4,
   kMsgServiceRequest = 5,
   kMsgServiceAccept = 6,
+  kMsgExtInfo = 7,
   kMsgKexInit = 20,
   kMsgNewKeys = 21,
   kMsgKexDHInit = 30,

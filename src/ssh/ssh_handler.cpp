@@ -137,12 +137,17 @@ int32_t TSSHHandler::Dispatch() {
   // Once the connection is over, the rest of the read is only searched for
   // data to show and for the server's reason.
   if (finalResult_ != 0 && type != kMsgChannelData && type != kMsgDisconnect) return 0;
+  if (!StrictOrderKept(type)) {
+    return End(kSSHDisconnected, "Unexpected " + std::string(SSHMessageName(type)) +
+                                     " message during the initial key exchange (strict key exchange)");
+  }
   switch (type) {
     case kMsgDisconnect: return OnDisconnect();
     case kMsgServiceAccept: return OnServiceAccept();
     case kMsgKexInit: return OnKexInit();
     case kMsgNewKeys: return OnNewKeys();
     case kMsgKexDHReply: return OnKexDHReply();
+    case kMsgExtInfo: return OnExtInfo();
     case kMsgUserAuthFailure: return OnUserAuthFailure();
     case kMsgUserAuthSuccess: return OnUserAuthSuccess();
     case kMsgGlobalRequest: return OnGlobalRequest();
@@ -181,13 +186,30 @@ int32_t TSSHHandler::Prompt(std::string_view text) {
 
 // ---- key exchange ----
 
+bool TSSHHandler::StrictOrderKept(uint8_t type) {
+  // Strict key exchange (the Terrapin fix): until the first NEWKEYS only the
+  // exchange's own messages may come, and KEXINIT must come first. Which
+  // mode holds is known from the server's KEXINIT, so what came before it is
+  // remembered and judged then.
+  if (newKeysReceived_) return true;
+  if (type != kMsgKexInit) otherBeforeKexInit_ = otherBeforeKexInit_ || kexState_ == KexState::Idle;
+  if (kexState_ == KexState::Idle) return true;  // the KEXINIT itself judges what came before
+  if (!kex_.Strict()) return true;
+  return type == kMsgKexDHReply || type == kMsgNewKeys || type == kMsgDisconnect;
+}
+
 int32_t TSSHHandler::OnKexInit() {
   if (kexState_ != KexState::Idle) return Unexpected();
   std::string problem = kex_.AcceptServerKexInit(layer_.Incoming());
   if (!problem.empty()) return End(kSSHDisconnected, std::move(problem));
+  if (kex_.Initial() && kex_.Strict() && otherBeforeKexInit_) {
+    return End(kSSHDisconnected, "KEXINIT was not the first message (strict key exchange)");
+  }
   kex_.WriteClientKexInit(layer_.Outgoing(), layer_.Random());
   layer_.SendPacket();
-  kex_.WriteKexDHInit(layer_.Outgoing());
+  if (!kex_.WriteKexDHInit(layer_.Outgoing())) {
+    return End(kSSHDisconnected, "Key exchange failed: " + kex_.Negotiated().kex + " key not made");
+  }
   layer_.SendPacket();
   kexState_ = KexState::AwaitingReply;
   return 0;
@@ -198,9 +220,9 @@ int32_t TSSHHandler::OnKexDHReply() {
   switch (kex_.AcceptKexDHReply(layer_.Incoming())) {
     case TSSHKeyExchange::ReplyOutcome::Malformed: return Malformed();
     case TSSHKeyExchange::ReplyOutcome::BadDHValue:
-      return End(kSSHDisconnected, "Bad Diffie-Hellman value in KEXDH_REPLY message");
+      return End(kSSHDisconnected, kex_.Problem());
     case TSSHKeyExchange::ReplyOutcome::BadHostKey:
-      return End(kSSHHostKeyFailed, "Host key verification failed");
+      return End(kSSHHostKeyFailed, "Host key verification failed: " + kex_.Problem());
     case TSSHKeyExchange::ReplyOutcome::Accepted: break;
   }
   const std::span<const uint8_t> hostKey = kex_.HostKey();
@@ -212,15 +234,16 @@ int32_t TSSHHandler::OnKexDHReply() {
     kexState_ = KexState::AwaitingNewKeys;
     return 0;
   }
+  const std::string keyType = kex_.HostKeyType();
   const KnownHosts::Result known =
-      hostKeyCheck_.store.Lookup(hostKeyCheck_.host, hostKeyCheck_.port, kHostKeyAlgorithm, hostKey);
+      hostKeyCheck_.store.Lookup(hostKeyCheck_.host, hostKeyCheck_.port, keyType, hostKey);
   if (known.status == HostKeyStatus::Known) {
     acceptedHostKey_.assign(hostKey.begin(), hostKey.end());
     kexState_ = KexState::AwaitingNewKeys;
     return 0;
   }
   question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
-                                 hostKeyCheck_.port,   std::string(kHostKeyAlgorithm),
+                                 hostKeyCheck_.port,   keyType,
                                  HostKeyFingerprint(hostKey), known.knownFingerprint};
   kexState_ = KexState::AwaitingDecision;
   return kSSHHostKeyConfirm;
@@ -238,7 +261,7 @@ int32_t TSSHHandler::ContinueHostKey(HostKeyDecision decision) {
   }
   if (decision == HostKeyDecision::AcceptAndSave) {
     try {
-      hostKeyCheck_.store.Add(hostKeyCheck_.host, hostKeyCheck_.port, kHostKeyAlgorithm, hostKey);
+      hostKeyCheck_.store.Add(hostKeyCheck_.host, hostKeyCheck_.port, kex_.HostKeyType(), hostKey);
       saveError_.clear();
     } catch (const std::exception& error) {
       saveError_ = error.what();
@@ -251,11 +274,14 @@ int32_t TSSHHandler::ContinueHostKey(HostKeyDecision decision) {
 
 int32_t TSSHHandler::OnNewKeys() {
   if (kexState_ != KexState::AwaitingNewKeys) return Unexpected();
+  SSHTransformKeys clientToServer, serverToClient;
+  kex_.DeriveKeys(clientToServer, serverToClient);
+  // The server's NEWKEYS came under the old keys; ours goes out under them.
+  layer_.InstallReceiving(MakePacketTransform(serverToClient, false), kex_.Strict());
   layer_.Outgoing().StartMessage(kMsgNewKeys);
   layer_.SendPacket();
-  SSHDirectionKeys clientToServer, serverToClient;
-  kex_.DeriveKeys(clientToServer, serverToClient);
-  layer_.InstallKeys(clientToServer, serverToClient);
+  layer_.InstallSending(MakePacketTransform(clientToServer, true), kex_.Strict());
+  newKeysReceived_ = true;
   kexState_ = KexState::Idle;
   if (!serviceRequested_) {
     layer_.Outgoing().StartMessage(kMsgServiceRequest);
@@ -421,6 +447,19 @@ void TSSHHandler::SendDisconnect(uint32_t reason, std::string_view description) 
 int32_t TSSHHandler::OnChannelClose() {
   SendDisconnect(kDisconnectByApplication, "Finished");
   return End(kSSHDisconnected, message_);
+}
+
+int32_t TSSHHandler::OnExtInfo() {
+  // RFC 8308: only server-sig-algs matters here, for the RSA user key's algorithm.
+  TSSHPayload& in = layer_.Incoming();
+  const uint32_t count = in.GetUInt32();
+  for (uint32_t i = 0; i < count && !in.ReadFailed(); ++i) {
+    const std::string_view name = AsText(in.GetString());
+    const std::string_view value = AsText(in.GetString());
+    if (!in.ReadFailed() && name == "server-sig-algs") serverSigAlgs_ = value;
+  }
+  if (in.ReadFailed()) return Malformed();
+  return 0;
 }
 
 int32_t TSSHHandler::OnDisconnect() {

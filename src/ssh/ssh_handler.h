@@ -84,7 +84,7 @@ struct SSHHostKeyQuestion {
   HostKeyStatus status = HostKeyStatus::New;  // New or Changed
   std::string host;
   uint16_t port = 22;
-  std::string keyType;           // "ssh-dss"
+  std::string keyType;           // "ssh-ed25519", "ssh-rsa", ...
   std::string fingerprint;       // the server's key, "SHA256:..."
   std::string knownFingerprint;  // Changed: the key on file
 };
@@ -166,6 +166,8 @@ class TSSHHandler {
   int32_t OnChannelClose();
   int32_t OnDisconnect();
   int32_t OnGlobalRequest();
+  int32_t OnExtInfo();
+  bool StrictOrderKept(uint8_t type);
   int32_t OnChannelRequest();
 
   int32_t End(int32_t code, std::string text);
@@ -193,6 +195,9 @@ class TSSHHandler {
   std::vector<uint8_t> acceptedHostKey_;  // empty until the first key is accepted
   SSHHostKeyQuestion question_;
   std::string saveError_;
+  bool newKeysReceived_ = false;
+  bool otherBeforeKexInit_ = false;  // a message came before the server's first KEXINIT
+  std::string serverSigAlgs_;        // from EXT_INFO
   bool serviceRequested_ = false;
   bool channelRequested_ = false;
   bool channelOpen_ = false;
