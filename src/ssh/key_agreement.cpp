@@ -52,7 +52,10 @@ bool Derive(EVP_PKEY* ours, EVP_PKEY* peer, SecretBytes& secret) {
     return false;
   }
   secret = SecretBytes(length);
-  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1) return false;
+  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1) {
+    secret.Wipe();
+    return false;
+  }
   secret.Resize(length);
   return true;
 }
@@ -76,6 +79,7 @@ class X25519Agreement final : public SSHKeyAgreement {
     key_.reset();
     // A low-order point from the server gives K = 0, known to anyone (RFC 7748 section 6.1).
     if (std::all_of(secret.data(), secret.data() + secret.size(), [](uint8_t b) { return b == 0; })) {
+      secret.Wipe();
       return "curve25519 shared secret is all zero: refused";
     }
     return {};
