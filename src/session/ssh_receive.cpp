@@ -1,6 +1,12 @@
 // The SSH branch of the read event and the host-key question.
 #include <QSslSocket>
 
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 #include "session/session.h"
 #include "ssh/ssh_handler.h"
 
@@ -13,11 +19,22 @@ std::unique_ptr<TSSHHandler> TelnetSession::MakeSshHandler(const std::string& us
     if (FClientSocket->state() == QAbstractSocket::ConnectedState)
       FClientSocket->write(reinterpret_cast<const char*>(bytes), qint64(count));
   };
-  return std::make_unique<TSSHHandler>(kIdentification, userName, password, std::move(sink), std::move(check));
+  return std::make_unique<TSSHHandler>(kIdentification, userName, password, std::move(sink), std::move(check),
+                                       sshAuth_);
 }
 
 void TelnetSession::ReceiveSshBytes(int count) {
-  if (FSSHHandler) HandleSshResult(FSSHHandler->ReceiveData(sshInput_, size_t(count)));
+  if (!FSSHHandler) return;
+#ifdef __linux__
+  // Until the shell is up, every server message is answered at once: re-arm
+  // the quick acknowledgement the kernel drops after a while, so that the
+  // server's Nagle never waits on our delayed ACK (about 40 ms a time).
+  if (!FSSHHandler->ChannelOpen()) {
+    const int one = 1;
+    setsockopt(int(FClientSocket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+  }
+#endif
+  HandleSshResult(FSSHHandler->ReceiveData(sshInput_, size_t(count)));
 }
 
 void TelnetSession::HandleSshResult(int32_t result) {

@@ -19,6 +19,8 @@ std::string_view SSHMessageName(uint8_t number) {
     case kMsgUserAuthFailure: return "USERAUTH_FAILURE";
     case kMsgUserAuthSuccess: return "USERAUTH_SUCCESS";
     case kMsgUserAuthBanner: return "USERAUTH_BANNER";
+    case kMsgUserAuthInfoRequest: return "USERAUTH_INFO_REQUEST";
+    case kMsgUserAuthInfoResponse: return "USERAUTH_INFO_RESPONSE";
     case kMsgGlobalRequest: return "GLOBAL_REQUEST";
     case kMsgRequestSuccess: return "REQUEST_SUCCESS";
     case kMsgRequestFailure: return "REQUEST_FAILURE";

@@ -23,23 +23,18 @@ constexpr size_t kMaxHeldWhilePaused = 4 * TSSHPacketLayer::kMaxPacketLength;
 constexpr size_t kMaxPendingChannelData = 1 << 20;
 constexpr size_t kOutputReserve = 131072;
 
-void EraseText(std::string& text) {
-  volatile char* bytes = text.data();
-  for (size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
-  text.clear();
-}
-
 }  // namespace
 
 TSSHHandler::TSSHHandler(std::string_view identification, std::string_view userName,
                          std::string_view password, SSHByteSink sink,
-                         SSHHostKeyCheck hostKeyCheck)
+                         SSHHostKeyCheck hostKeyCheck, SSHAuthOptions authOptions)
     : layer_(std::move(sink)),
       kex_(identification),
       hostKeyCheck_(std::move(hostKeyCheck)),
       clientIdent_(identification),
       userName_(userName),
       password_(password),
+      publicKeys_(std::move(authOptions)),
       output_(kOutputReserve + 1, 0) {
   input_.reserve(TSSHPacketLayer::kMaxPacketLength + 65536);
 }
@@ -47,6 +42,11 @@ TSSHHandler::TSSHHandler(std::string_view identification, std::string_view userN
 TSSHHandler::~TSSHHandler() { ErasePassword(); }
 
 void TSSHHandler::ErasePassword() { EraseText(password_); }
+
+void TSSHHandler::EraseText(std::string& text) {
+  WipeBytes(text.data(), text.size());
+  text.clear();
+}
 
 int32_t TSSHHandler::ReceiveData(const uint8_t* bytes, size_t count) {
   outputCount_ = 0;
@@ -150,6 +150,7 @@ int32_t TSSHHandler::Dispatch() {
     case kMsgExtInfo: return OnExtInfo();
     case kMsgUserAuthFailure: return OnUserAuthFailure();
     case kMsgUserAuthSuccess: return OnUserAuthSuccess();
+    case kMsgUserAuthInfoRequest: return OnUserAuthReply60();
     case kMsgGlobalRequest: return OnGlobalRequest();
     case kMsgChannelOpenConfirmation: return OnChannelOpenConfirmation();
     case kMsgChannelOpenFailure: return OnChannelOpenFailure();
@@ -177,8 +178,9 @@ int32_t TSSHHandler::Unexpected() {
              "Unexpected " + std::string(SSHMessageName(layer_.Incoming().MessageType())) + " message");
 }
 
-int32_t TSSHHandler::Prompt(std::string_view text) {
+int32_t TSSHHandler::Prompt(std::string_view text, bool echoes) {
   message_ = text;
+  promptEchoes_ = echoes;
   promptLines_ = 1;
   promptRaised_ = true;
   return kSSHLoginPrompt;
@@ -297,70 +299,10 @@ int32_t TSSHHandler::OnNewKeys() {
   return 0;
 }
 
-// ---- authentication ----
-
-void TSSHHandler::SendAuthRequest(bool withPassword) {
-  TSSHPayload& out = layer_.Outgoing();
-  out.StartMessage(kMsgUserAuthRequest);
-  out.PutString(userName_);
-  out.PutString("ssh-connection");
-  if (!withPassword) {
-    out.PutString("none");
-    layer_.SendPacket();
-    return;
-  }
-  out.PutString("password");
-  out.PutBoolean(false);
-  out.PutString(password_);
-  layer_.SendPacket();
-  layer_.WipeOutgoing();
-  ErasePassword();
-}
-
-int32_t TSSHHandler::OnServiceAccept() {
-  // Authentication starts only under the keys of an accepted host.
-  if (!serviceRequested_) return Unexpected();
-  if (!userName_.empty()) {
-    SendAuthRequest(!password_.empty());
-    return 0;
-  }
-  authMethod_ = "none";
-  return Prompt("username:\r\n");
-}
-
-int32_t TSSHHandler::OnUserAuthFailure() {
-  if (!serviceRequested_) return Unexpected();
-  const std::string_view methods = AsText(layer_.Incoming().GetString());
-  if (layer_.Incoming().ReadFailed()) return Malformed();
-  if (NameListContains(methods, "password")) {
-    authMethod_ = "password";
-    return Prompt("password:\r\n");
-  }
-  return End(kSSHUnsupported,
-             "no supported authentication method; server offers: " + std::string(methods));
-}
-
-void TSSHHandler::SubmitLogin(const uint8_t* text, size_t count) {
-  if (finalResult_ != 0 || authMethod_.empty()) return;
-  std::string line;
-  for (size_t i = 0; i < count; ++i) {
-    if (text[i] != '\r' && text[i] != '\n') line.push_back(static_cast<char>(text[i]));
-  }
-  message_.clear();  // the prompt is answered; it is not shown again at the end
-  const bool isPassword = authMethod_ == "password";
-  authMethod_.clear();
-  if (isPassword) {
-    password_.swap(line);
-  } else {
-    userName_.swap(line);
-  }
-  SendAuthRequest(isPassword);
-  EraseText(line);
-}
-
 int32_t TSSHHandler::OnUserAuthSuccess() {
   if (!serviceRequested_) return Unexpected();
   authMethod_.clear();
+  pendingAuth_.clear();
   TSSHPayload& out = layer_.Outgoing();
   out.StartMessage(kMsgChannelOpen);
   out.PutString("session");

@@ -2,41 +2,20 @@
 // passphrase (bcrypt_pbkdf + aes256-ctr): each opens, matches its .pub file
 // and signs what the server's check accepts; a wrong passphrase is named.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "fake_server.h"
 #include "ssh/base64.h"
 #include "ssh/key_file.h"
 #include "ssh/public_key.h"
+#include "ssh_keygen.h"
 
 namespace quill::test {
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// ssh-keygen's key of type and bits (0: its default) under passphrase; the
-// file's path, or empty when ssh-keygen is missing or fails.
-std::string MakeKeyFile(const std::string& type, int bits, const std::string& passphrase) {
-  const std::string path = ::testing::TempDir() + "quill_key_" + type + std::to_string(bits) +
-                           (passphrase.empty() ? "" : "_locked") + "_" + std::to_string(getpid());
-  std::remove(path.c_str());
-  std::remove((path + ".pub").c_str());
-  const std::string command = "ssh-keygen -q -t " + type + (bits ? " -b " + std::to_string(bits) : "") +
-                              " -N '" + passphrase + "' -C quill-test -f " + path + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0 ? path : std::string();
-}
-
-Bytes PubFileBlob(const std::string& path) {
-  std::istringstream fields(ReadText(path + ".pub"));
+Bytes PubFileBlob(const SshKeygenFile& key) {
+  std::istringstream fields(key.PublicText());
   std::string type, base64;
   fields >> type >> base64;
   return Base64Decode(base64).value_or(Bytes{});
@@ -59,13 +38,13 @@ TEST(KeyFile, SshKeygenKeysOpenAndSignWithAndWithoutAPassphrase) {
   const Bytes data = ToBytes("session id and userauth request");
   for (const KeyCase& c : cases) {
     for (const std::string passphrase : {"", "correct horse"}) {
-      const std::string path = MakeKeyFile(c.type, c.bits, passphrase);
-      if (path.empty()) GTEST_SKIP() << "ssh-keygen is not available";
+      const SshKeygenFile made(c.type, c.bits, passphrase);
+      if (!made.Made()) GTEST_SKIP() << "ssh-keygen is not available";
       std::string problem;
-      const auto file = ParseKeyFile(ReadText(path), problem);
+      const auto file = ParseKeyFile(made.Text(), problem);
       ASSERT_TRUE(file.has_value()) << c.algorithm << ": " << problem;
       EXPECT_EQ(file->Encrypted(), !passphrase.empty());
-      EXPECT_EQ(file->publicBlob, PubFileBlob(path)) << c.algorithm;
+      EXPECT_EQ(file->publicBlob, PubFileBlob(made)) << c.algorithm;
       const auto key = OpenKeyFile(*file, AsBytes(passphrase), problem);
       ASSERT_TRUE(key.has_value()) << c.algorithm << ": " << problem;
       const Bytes signature = SignWithKey(key->key.get(), c.algorithm, data);
@@ -74,22 +53,18 @@ TEST(KeyFile, SshKeygenKeysOpenAndSignWithAndWithoutAPassphrase) {
         EXPECT_FALSE(OpenKeyFile(*file, AsBytes("wrong horse"), problem).has_value());
         EXPECT_EQ(problem, "wrong passphrase");
       }
-      std::remove(path.c_str());
-      std::remove((path + ".pub").c_str());
     }
   }
 }
 
 TEST(KeyFile, ShortRsaKeyAndForeignFilesAreRefused) {
-  const std::string path = MakeKeyFile("rsa", 1024, "");
-  if (path.empty()) GTEST_SKIP() << "ssh-keygen is not available";
+  const SshKeygenFile made("rsa", 1024, "");
+  if (!made.Made()) GTEST_SKIP() << "ssh-keygen is not available";
   std::string problem;
-  const auto file = ParseKeyFile(ReadText(path), problem);
+  const auto file = ParseKeyFile(made.Text(), problem);
   ASSERT_TRUE(file.has_value()) << problem;
   EXPECT_FALSE(OpenKeyFile(*file, {}, problem).has_value());
   EXPECT_EQ(problem, "RSA key of 1024 bits refused: at least 2048 bits are needed");
-  std::remove(path.c_str());
-  std::remove((path + ".pub").c_str());
 
   EXPECT_FALSE(ParseKeyFile("-----BEGIN RSA PRIVATE KEY-----\nAAAA\n-----END RSA PRIVATE KEY-----\n", problem));
   EXPECT_EQ(problem, "not an OpenSSH private key file");

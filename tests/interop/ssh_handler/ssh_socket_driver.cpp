@@ -49,7 +49,7 @@ bool SshSocketDriver::WaitForEnd(std::chrono::milliseconds timeout) {
 
 void SshSocketDriver::SubmitLogin(std::string_view line) {
   prompt_.reset();
-  handler_->SubmitLogin(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  TakeResult(handler_->SubmitLogin(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
 }
 
 void SshSocketDriver::Type(std::string_view text) {
