@@ -37,6 +37,9 @@ TSSHHandler::TSSHHandler(std::string_view identification, std::string_view userN
       publicKeys_(std::move(authOptions)),
       output_(kOutputReserve + 1, 0) {
   input_.reserve(TSSHPacketLayer::kMaxPacketLength + 65536);
+  // A host known by one key type is asked for that type first, so that it is
+  // not taken for a new host because the server prefers another.
+  kex_.PreferHostKeyTypes(hostKeyCheck_.store.KeyTypes(hostKeyCheck_.host, hostKeyCheck_.port));
 }
 
 TSSHHandler::~TSSHHandler() { ErasePassword(); }

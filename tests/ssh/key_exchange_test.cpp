@@ -79,6 +79,22 @@ TEST_F(HandlerTest, FirstKexInitOffersEveryAlgorithmBestFirstWithStrictKexAndExt
   EXPECT_TRUE(server.received.empty());
 }
 
+// A host pinned with an RSA key is asked for RSA first, so that a server that
+// also has (and would rather use) an ed25519 key is not taken for a new host.
+TEST_F(HandlerTest, KeyTypesPinnedForTheHostLeadTheHostKeyList) {
+  KnownHosts(knownHostsPath).Add(kTestHost, kTestPort, "ssh-rsa", Wire().Str("ssh-rsa").Str("e").Str("n").Get());
+  KnownHosts(knownHostsPath).Add("other.example.test", kTestPort, "ssh-dss", server.HostKeyBlob());
+  Make();
+  ASSERT_EQ(OpenKex(), 0);
+  const Bytes kexInit = server.TakeMessage();
+  WireIn in(kexInit);
+  for (int i = 0; i < 17; ++i) in.Byte();  // message number, cookie
+  in.Str();                                // key exchange
+  EXPECT_EQ(in.Text(),
+            "rsa-sha2-512,rsa-sha2-256,ssh-rsa,ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,"
+            "ecdsa-sha2-nistp521,ssh-dss");
+}
+
 TEST_F(HandlerTest, NewKeysGoesOutPlainAndTheServiceRequestIsTheFirstEncryptedPacket) {
   Make();
   ASSERT_EQ(ReachAuthentication(), 0);
