@@ -1,13 +1,8 @@
 // The SSH branch of the read event and the host-key question.
 #include <QSslSocket>
 
-#ifdef __linux__
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#endif
-
 #include "session/session.h"
+#include "ssh/quick_ack.h"
 #include "ssh/ssh_handler.h"
 
 namespace quill {
@@ -25,15 +20,8 @@ std::unique_ptr<TSSHHandler> TelnetSession::MakeSshHandler(const std::string& us
 
 void TelnetSession::ReceiveSshBytes(int count) {
   if (!FSSHHandler) return;
-#ifdef __linux__
-  // Until the shell is up, every server message is answered at once: re-arm
-  // the quick acknowledgement the kernel drops after a while, so that the
-  // server's Nagle never waits on our delayed ACK (about 40 ms a time).
-  if (!FSSHHandler->ChannelOpen()) {
-    const int one = 1;
-    setsockopt(int(FClientSocket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
-  }
-#endif
+  // Until the shell is up, every server message is acknowledged at once.
+  if (!FSSHHandler->ChannelOpen()) RearmQuickAck(int(FClientSocket->socketDescriptor()));
   HandleSshResult(FSSHHandler->ReceiveData(sshInput_, size_t(count)));
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ssh/quick_ack.h"
+
 namespace quill {
 namespace {
 
@@ -76,6 +78,8 @@ void SshSocketDriver::PumpOnce(Clock::time_point deadline) {
     return;
   }
   if (read.status == LoopbackSocket::ReadStatus::Timeout) return;
+  // As the session does: every server message is acknowledged at once until the shell is up.
+  if (!handler_->ChannelOpen()) RearmQuickAck(socket_.Descriptor());
   TakeResult(handler_->ReceiveData(readBuffer_.data(), read.count));
   handler_->CheckWindow();
 }
