@@ -49,17 +49,19 @@ start_sshd() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# time_runs KIND BYTES CLIENT... : RUNS timings of one measurement, median on stdout.
+# time_runs KIND BYTES CLIENT... : RUNS timings of one measurement; the median on
+# stdout (receive: the median wall seconds, then the median client CPU seconds).
+# The shell's last command ends the session, so that the client ends by itself and
+# its CPU time can be read.
 time_runs() {
-  local kind=$1 bytes=$2
+  local kind=$1 bytes=$2 results
   shift 2
-  for _ in $(seq "$runs"); do
-    if [ "$kind" = receive ]; then
-      "$measure" receive "$bytes" "$@" "cat $work/data/payload"
-    else
-      "$measure" first-output "$@"
-    fi
-  done | median
+  if [ "$kind" != receive ]; then
+    for _ in $(seq "$runs"); do "$measure" first-output "$@"; done | median
+    return
+  fi
+  results=$(for _ in $(seq "$runs"); do "$measure" receive "$bytes" "$@" "cat $work/data/payload; exit"; done)
+  echo "$(cut -d' ' -f1 <<<"$results" | median) $(cut -d' ' -f2 <<<"$results" | median)"
 }
 
 openssh() {
@@ -67,10 +69,16 @@ openssh() {
     -o UserKnownHostsFile=/dev/null -o LogLevel=ERROR "$@" "$user@127.0.0.1"
 }
 
-# row LABEL HANDLER-SECONDS OPENSSH-SECONDS MIB: one line of the receive table.
+receive_header() {
+  printf "%-44s %7s %7s %8s %8s %6s %7s %7s\n" "$1" "ours s" "ssh s" "ours MB/s" "ssh MB/s" "ssh/us" \
+    "ours cpu" "ssh cpu"
+}
+# receive_row LABEL "OURS-WALL OURS-CPU" "SSH-WALL SSH-CPU" MIB: one line of the receive table.
 receive_row() {
-  awk -v l="$1" -v h="$2" -v o="$3" -v mib="$4" 'BEGIN {
-    printf "%-46s %8.3f %8.3f %9.1f %9.1f %7.2f\n", l, h, o, mib / h, mib / o, o / h }'
+  awk -v l="$1" -v ours="$2" -v theirs="$3" -v mib="$4" 'BEGIN {
+    split(ours, h, " "); split(theirs, o, " ")
+    printf "%-44s %7.3f %7.3f %8.1f %8.1f %6.2f %7.2f %7.2f\n", l, h[1], o[1], mib / h[1], mib / o[1],
+      o[1] / h[1], h[2], o[2] }'
 }
 
 echo "runs: $runs, $(nproc) cores, OpenSSH: $(ssh -V 2>&1)"
@@ -86,7 +94,7 @@ if [ "$modes" = legacy ] || [ "$modes" = both ]; then
   oc=$(time_runs first-output 0 $legacy)
   echo
   echo "legacy suite (diffie-hellman-group1-sha1, ssh-dss, 3des-cbc, hmac-sha1)"
-  printf "%-46s %8s %8s %9s %9s %7s\n" "receive 64 MiB, median" "ours s" "ssh s" "ours MiB/s" "ssh MiB/s" "ssh/ours"
+  receive_header "receive 64 MiB, median (MB = MiB)"
   receive_row "3des-cbc + hmac-sha1" "$hr" "$osr" 64
   awk -v h="$hc" -v o="$oc" 'BEGIN {
     printf "launch to first shell output: ours %.3f s, ssh %.3f s, ours/ssh %.2f (goal <= 1.2)\n", h, o, h / o }'
@@ -99,7 +107,7 @@ if [ "$modes" = modern ] || [ "$modes" = both ]; then
 HostKeyAlgorithms ssh-ed25519"
   echo
   echo "modern: curve25519-sha256, ssh-ed25519; receive 256 MiB through a pty, median (goal ssh/ours >= 1.0)"
-  printf "%-46s %8s %8s %9s %9s %7s\n" "cipher + MAC" "ours s" "ssh s" "ours MiB/s" "ssh MiB/s" "ssh/ours"
+  receive_header "cipher + MAC (MB = MiB)"
   for suite in "chacha20-poly1305@openssh.com" "aes128-gcm@openssh.com" \
                "aes256-ctr hmac-sha2-256-etm@openssh.com"; do
     cipher=${suite%% *} mac=${suite#* }

@@ -104,6 +104,24 @@ TEST_F(HandlerTest, RsaKeySignsWithTheSha2AlgorithmTheServerLists) {
   EXPECT_EQ(KeyBlobType(query.Str()), "ssh-rsa");
 }
 
+class MalformedQuestionTest : public HandlerTest, public ::testing::WithParamInterface<Bytes> {};
+
+TEST_P(MalformedQuestionTest, EndsTheConnection) {
+  Make("alice", "");
+  ASSERT_EQ(ReachAuthentication(), 0);
+  server.TakeMessage();  // "none"
+  ASSERT_EQ(Send(Wire().Byte(51).Str("keyboard-interactive").Byte(0)), 0);
+  server.TakeMessage();  // the keyboard-interactive request
+  EXPECT_EQ(Send(GetParam()), kSSHDisconnected);
+  EXPECT_EQ(handler->Message(), "Malformed USERAUTH_INFO_REQUEST message");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InfoRequests, MalformedQuestionTest,
+    ::testing::Values(Wire().Byte(60).Str("").Str("").Str("").U32(2).Str("One: ").Byte(0).Get(),  // one of two
+                      Wire().Byte(60).Str("").Str("").Str("").U32(100000).Get(),  // a count beyond reason
+                      Wire().Byte(60).Str("name").Get()));
+
 TEST(PublicKeyAlgorithm, RsaTakesSha2AsTheServerAllows) {
   EXPECT_EQ(SSHPublicKeyAuth::AlgorithmFor("ssh-rsa", ""), "rsa-sha2-512");
   EXPECT_EQ(SSHPublicKeyAuth::AlgorithmFor("ssh-rsa", "ssh-rsa,rsa-sha2-256"), "rsa-sha2-256");
