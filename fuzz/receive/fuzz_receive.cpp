@@ -3,12 +3,14 @@
 // that of feeding ProcessIncoming one byte or character at a time.
 //
 // Input: byte 0 chooses the settings (bits 0-1 character set, bit 2 ChineseTrans,
-// bit 3 AutoWrap off, bit 4 a log open to /dev/null with every kind of entry), byte 1
+// bit 3 AutoWrap off, bit 4 a log open with every kind of entry), byte 1
 // seeds the read sizes; the rest is what the host sends.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <unistd.h>
 
 #include "session/core/session_core.h"
 
@@ -68,6 +70,25 @@ std::unique_ptr<SessionCore> MakeCore(SessionHost& host, uint8_t settings) {
   return core;
 }
 
+// A log file of this process's own, emptied by each input. Not /dev/null: that is one
+// file for every process, and a session refuses a log file another writer holds, so
+// fuzzers running side by side would fail each other.
+const char* LogPath() {
+  static char path[] = "/tmp/fuzz_receive_log_XXXXXX";
+  static const bool made = [] {
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+      std::perror("fuzz_receive: mkstemp");
+      std::abort();
+    }
+    close(fd);
+    std::atexit([] { unlink(path); });
+    return true;
+  }();
+  (void)made;
+  return path;
+}
+
 bool SameScreen(const Terminal& a, const Terminal& b) {
   if (a.FCursorCol != b.FCursorCol || a.FCursorRow != b.FCursorRow || a.FTopMargin != b.FTopMargin ||
       a.FBottomMargin != b.FBottomMargin || a.FOrigin != b.FOrigin || !(a.FPen == b.FPen))
@@ -90,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NullHost host;
   const auto core = MakeCore(host, settings);
   if (settings & 16) {
-    core->SetLogType(kAllLogTypes & ~ltOverWrite);
-    core->StartLog("/dev/null");
+    core->SetLogType(kAllLogTypes);
+    core->StartLog(LogPath());
   }
   size_t offset = 0;
   while (offset < size) {

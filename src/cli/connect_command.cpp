@@ -31,9 +31,13 @@ constexpr std::string_view kDetails =
     "  --send types its text as keys: \\r is the Enter key; \\n \\e \\t \\\\ \\xHH.\n"
     "  SSH logs in with the agent's keys (unless --no-agent), then the --identity files\n"
     "  (default ~/.ssh/id_ed25519, id_ecdsa, id_rsa), keyboard-interactive, the password.\n"
-    "  Exit status: 0 every step done, 1 an --expect timed out or the connection closed\n"
-    "  before the steps were done, 2 bad arguments, 3 the connection failed or was refused\n"
-    "  or a host key was not accepted.\n";
+    "  After the steps the session must be established (SSH: the shell open; Telnet, SSL:\n"
+    "  the host's first output), within --timeout. The screen is printed at the end, or as\n"
+    "  it stood when the connection closed.\n"
+    "  Exit status: 0 every step done and the session established, 1 an --expect timed out\n"
+    "  or the connection closed before the steps were done, 2 bad arguments, 3 the\n"
+    "  connection failed or was refused, no session was established, or a host key was\n"
+    "  not accepted.\n";
 
 // The first line of the file, without its line end (a password or passphrase).
 std::string ReadSecretLine(const std::string& path) {

@@ -4,13 +4,17 @@
 #include <cstdio>
 
 #include "cli/screen_output.h"
+#include "text/visible_text.h"
 
 namespace quill::cli {
 
 namespace {
 
+// Messages may quote what a host sent (a reason, a server's lists): never its controls.
 void PrintError(const QString& message) {
-  std::fprintf(stderr, "quillmere-cli connect: %s\n", message.toUtf8().constData());
+  const QByteArray utf8 = message.toUtf8();
+  std::fprintf(stderr, "quillmere-cli connect: %s\n",
+               VisibleText(std::string_view(utf8.constData(), size_t(utf8.size()))).c_str());
 }
 
 QString Quoted(const std::u16string& text) {
@@ -23,15 +27,23 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
     : session_(session), options_(options) {
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectScript::StepTimedOut);
-  connect(&session_, &TelnetSession::connected, this,
-          [this] { QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection); });
+  connect(&session_, &TelnetSession::connected, this, [this] {
+    stepTimer_.stop();  // the connection came in time; the steps set the next wait
+    QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
+  });
+  if (options_.protocol == TCryptType::SSH)
+    connect(&session_, &TelnetSession::shellOpened, this, &ConnectScript::OnEstablished);
+  else  // queued: the read has been processed by then
+    connect(&session_, &TelnetSession::readEvent, this, &ConnectScript::OnEstablished, Qt::QueuedConnection);
   // The screen is checked as soon as it changes, before a close in the same read could
   // blank it (and again after the close, which may show why); the next steps run once
   // the read event is over.
   connect(&session_, &TelnetSession::rowsChanged, this, &ConnectScript::CheckExpect);
   connect(&session_, &TelnetSession::repaintAll, this, &ConnectScript::CheckExpect);
+  // Reported before the session blanks the screen: the host's last words are kept.
   connect(&session_, &TelnetSession::disconnected, this, [this] {
     closed_ = true;
+    closedScreen_ = ScreenOutput();
     QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
   });
   connect(&session_, &TelnetSession::error, this,
@@ -63,6 +75,7 @@ void ConnectScript::RunSteps() {
     if (!expectMet_) CheckExpect();
     if (!expectMet_) {
       if (closed_) break;
+      wait_ = Wait::Expect;
       stepTimer_.start(int(options_.timeoutSeconds * 1000));
       return;
     }
@@ -70,7 +83,14 @@ void ConnectScript::RunSteps() {
     ++step_;
   }
   if (step_ == options_.steps.size()) {
-    Finish(0, {});
+    if (established_) {
+      Finish(0, {});
+    } else if (!closed_) {
+      wait_ = Wait::Session;
+      stepTimer_.start(int(options_.timeoutSeconds * 1000));
+    } else {
+      Finish(kConnectionFailed, !failure_.isEmpty() ? failure_ : NoSessionReason());
+    }
   } else if (!failure_.isEmpty()) {
     Finish(kConnectionFailed, failure_);
   } else {
@@ -95,17 +115,44 @@ void ConnectScript::CheckExpect() {
   QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
 }
 
+void ConnectScript::OnEstablished() {
+  if (established_) return;
+  established_ = true;
+  // Only a script waiting for the session acts now; running steps are not disturbed.
+  if (wait_ == Wait::Session) QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
+}
+
 void ConnectScript::StepTimedOut() {
-  if (!session_.Connected() && !closed_) {
-    Finish(kConnectionFailed, QStringLiteral("no connection to %1:%2 within %3 s")
-                                  .arg(QString::fromStdString(options_.host))
-                                  .arg(options_.port)
-                                  .arg(options_.timeoutSeconds));
-    return;
+  switch (wait_) {
+    case Wait::Connection:
+      Finish(kConnectionFailed, QStringLiteral("no connection to %1:%2 within %3 s")
+                                    .arg(QString::fromStdString(options_.host))
+                                    .arg(options_.port)
+                                    .arg(options_.timeoutSeconds));
+      return;
+    case Wait::Expect:  // set only while step_ is an --expect step
+      Finish(kExpectTimedOut, QStringLiteral("timed out after %1 s waiting for %2")
+                                  .arg(options_.timeoutSeconds)
+                                  .arg(Quoted(options_.steps[step_].text)));
+      return;
+    case Wait::Session:
+      Finish(kConnectionFailed, !failure_.isEmpty() ? failure_ : NoSessionReason());
+      return;
   }
-  Finish(kExpectTimedOut, QStringLiteral("timed out after %1 s waiting for %2")
-                              .arg(options_.timeoutSeconds)
-                              .arg(Quoted(options_.steps[step_].text)));
+}
+
+QString ConnectScript::NoSessionReason() const {
+  if (closed_)
+    return options_.protocol == TCryptType::SSH
+               ? QStringLiteral("the connection closed before the SSH shell opened")
+               : QStringLiteral("the connection closed before the host sent anything");
+  if (options_.protocol != TCryptType::SSH)
+    return QStringLiteral("nothing from the host within %1 s").arg(options_.timeoutSeconds);
+  return session_.FLoginPending
+             ? QStringLiteral("the SSH shell did not open within %1 s: the login prompt still waits for an answer "
+                              "(wrong user name or password?)")
+                   .arg(options_.timeoutSeconds)
+             : QStringLiteral("the SSH shell did not open within %1 s").arg(options_.timeoutSeconds);
 }
 
 void ConnectScript::OnError(const QString& message) {
@@ -126,7 +173,8 @@ void ConnectScript::OnHostKeyQuestion(const QString& host, quint16 port, const Q
   session_.RejectHostKey();
 }
 
-// The screen is printed whenever the session got connected.
+// The screen is printed whenever the session got connected: after a close, as it
+// stood then.
 void ConnectScript::Finish(int status, const QString& reason) {
   if (finished_) return;
   finished_ = true;
@@ -134,12 +182,16 @@ void ConnectScript::Finish(int status, const QString& reason) {
   exitStatus_ = status;
   if (!reason.isEmpty()) PrintError(reason);
   if (session_.Connected() || closed_) {
-    const std::string screen = options_.cellsFormat ? ScreenCellsJson(session_.Term()) : ScreenText(session_.Term());
+    const std::string screen = closed_ ? closedScreen_ : ScreenOutput();
     std::fwrite(screen.data(), 1, screen.size(), stdout);
     std::fflush(stdout);
   }
   session_.Disconnect();
   QCoreApplication::exit(status);
+}
+
+std::string ConnectScript::ScreenOutput() const {
+  return options_.cellsFormat ? ScreenCellsJson(session_.Term()) : ScreenText(session_.Term());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the --expect/--send steps of quillmere-cli connect against a session and decides
-// the exit status.
+// the exit status. Success needs every step done and the session established: the
+// shell's channel open for SSH, the host's first output processed for Telnet and SSL.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -27,9 +28,14 @@ class ConnectScript final : public QObject {
   int ExitStatus() const { return exitStatus_; }
 
  private:
+  // What the step timer is waiting for.
+  enum class Wait { Connection, Expect, Session };
+
   void RunSteps();
   void CheckExpect();
+  void OnEstablished();
   void StepTimedOut();
+  QString NoSessionReason() const;
   void OnError(const QString& message);
   void OnHostKeyQuestion(const QString& host, quint16 port, const QString& fingerprint);
   void Finish(int status, const QString& reason);
@@ -40,6 +46,8 @@ class ConnectScript final : public QObject {
     std::map<int, std::string> rows;   // ring line -> its row's text
   };
   ScreenSnapshot Snapshot() const;
+  // The screen in the chosen --format.
+  std::string ScreenOutput() const;
   // The first row (top down) where text shows up more often than before, or -1.
   int RowShowingNew(const std::string& text) const;
 
@@ -47,8 +55,11 @@ class ConnectScript final : public QObject {
   const ConnectOptions& options_;
   size_t step_ = 0;
   bool expectMet_ = false;
+  bool established_ = false;
   bool closed_ = false;
   bool finished_ = false;
+  Wait wait_ = Wait::Connection;
+  std::string closedScreen_;  // the screen as it stood when the connection closed
   ScreenSnapshot before_;  // the screen when the last --expect was met (or at the start)
   QString failure_;  // why the connection failed, when it did
   int exitStatus_ = 0;

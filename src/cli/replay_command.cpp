@@ -11,6 +11,7 @@
 
 #include "cli/options.h"
 #include "cli/screen_output.h"
+#include "text/visible_text.h"
 #include "session/core/session_core.h"
 
 namespace quill::cli {
@@ -103,7 +104,8 @@ class ReplayHost final : public SessionHost {
   void LocalEchoChanged(bool) override {}
   void Repaint(const ScreenDamage&) override {}
   void ReceiveFailed(std::u16string_view message) override {
-    std::fprintf(stderr, "quillmere-cli replay: %s\n", Utf16ToUtf8(message).c_str());
+    // The message quotes the byte that failed: a host's byte.
+    std::fprintf(stderr, "quillmere-cli replay: %s\n", VisibleText(Utf16ToUtf8(message)).c_str());
     closed_ = true;
   }
   void LogFailed(std::string_view message) override {

@@ -1,5 +1,7 @@
 #include "cli/screen_output.h"
 
+#include "text/visible_text.h"
+
 namespace quill {
 
 namespace {
@@ -8,21 +10,6 @@ namespace {
 // its columns (from the pan offset).
 const ScreenCell& WindowCell(const Terminal& terminal, int row, int col) {
   return terminal.Cell(terminal.ViewRingIndex(row), terminal.FViewCol + col);
-}
-
-void AppendUtf8(std::string& out, char16_t unit) {
-  // A cell holds one UTF-16 unit; a lone surrogate has no UTF-8 form.
-  const uint32_t code = (unit >= 0xD800 && unit <= 0xDFFF) ? 0xFFFD : unit;
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
 }
 
 void AppendJsonCell(std::string& out, const ScreenCell& cell) {
@@ -39,7 +26,7 @@ void AppendJsonCell(std::string& out, const ScreenCell& cell) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
-  for (char16_t unit : text) AppendUtf8(out, unit);
+  for (char16_t unit : text) AppendUtf8(out, unit);  // a surrogate alone becomes U+FFFD
   return out;
 }
 
@@ -50,7 +37,7 @@ std::string ScreenText(const Terminal& terminal) {
     for (int col = 0; col < terminal.FCols; ++col) {
       const CellChar& ch = WindowCell(terminal, row, col).ch;
       if (ch.kind == ckWideRight || ch.kind == ckLeadPending) continue;
-      AppendUtf8(out, ch.code == 0 ? u' ' : char16_t(ch.code));
+      AppendVisible(out, ch.code == 0 ? u' ' : char16_t(ch.code));
     }
     const size_t end = out.find_last_not_of(' ');
     out.resize(end == std::string::npos || end < lineStart ? lineStart : end + 1);

@@ -9,8 +9,8 @@
 namespace quill {
 
 // 24 lines, each the row's characters as UTF-8 followed by a newline: a double-width
-// character once, its right half and pending lead bytes nothing, code 0 a space;
-// trailing spaces removed.
+// character once, its right half and pending lead bytes nothing, code 0 a space, a
+// control character as a visible escape ("\x1b", "\u202e"); trailing spaces removed.
 std::string ScreenText(const Terminal& terminal);
 
 // One JSON object: cursor [col,row], pen {flags,colour}, margins [top,bottom] and rows,

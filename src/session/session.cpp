@@ -67,6 +67,8 @@ void TelnetSession::Connect(const QString& host, uint16_t port, const std::strin
   port_ = port;
   tlsProblems_.clear();
   FHostKeyPending = false;
+  FShellOpen = false;
+  DropTypedAhead();
   try {
     FSSHHandler = MakeSshHandler(userName, password);
   } catch (const std::exception& e) {  // the system's random source cannot be read
@@ -119,6 +121,7 @@ void TelnetSession::HandleConnectEvent() {
 void TelnetSession::HandleDisconnectEvent() {
   if (!FConnected) return;  // reported once, and only after a connect event
   FConnected = false;
+  DropTypedAhead();
   emit disconnected();
   const bool caretWasShown = FCaretShown;
   if (caretWasShown) {
@@ -219,7 +222,11 @@ void TelnetSession::SendText(std::string_view bytes) {
 void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   if (count <= 0 || !FConnected) return;
   if (FCryptType == TCryptType::SSH) {
-    if (FSSHHandler) FSSHHandler->SendChannelData(data, count);
+    if (!FSSHHandler) return;
+    if (FSSHHandler->ChannelOpen())
+      FSSHHandler->SendChannelData(data, count);
+    else
+      HoldTypedAhead(data, count);
     return;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));

@@ -31,6 +31,8 @@ class TelnetSession final : public QObject, private SessionHost {
 
  public:
   static constexpr char kIdentification[] = "SSH-2.0-QuillmereTelnet";
+  // Bytes typed ahead of an SSH shell that are kept until it opens.
+  static constexpr size_t kMaxTypedAhead = 1 << 20;
 
   explicit TelnetSession(QObject* parent = nullptr);
   ~TelnetSession() override;
@@ -45,7 +47,9 @@ class TelnetSession final : public QObject, private SessionHost {
 
   // --- Sending --------------------------------------------------------------------
   // User data to the host: UTF-16 text converted to the session's character set, or
-  // bytes as they are. On Telnet (and Telnet over TLS) a byte 255 goes out doubled.
+  // bytes as they are. On Telnet (and Telnet over TLS) a byte 255 goes out doubled. On
+  // SSH, data given before the shell's channel opens is held and sent, in order, when
+  // it does (up to kMaxTypedAhead bytes; beyond that an alert says it was dropped).
   void SendText(std::u16string_view text);
   void SendText(std::string_view bytes);
 
@@ -128,6 +132,9 @@ class TelnetSession final : public QObject, private SessionHost {
   // An SSH connection ended before its shell opened (no common algorithm, host key
   // refused, authentication given up); the reason is also shown on the screen.
   void loginFailed(const QString& reason);
+  // An SSH session's shell channel was confirmed: the login is over, and text typed
+  // ahead of it has been sent.
+  void shellOpened();
 
  private:
   // SessionHost
@@ -157,6 +164,9 @@ class TelnetSession final : public QObject, private SessionHost {
   void HandleSshResult(int32_t result);
   void ShowMessage();
   void AskHostKey();
+  void HoldTypedAhead(const uint8_t* data, int count);
+  void SendTypedAhead();
+  void DropTypedAhead();
 
   // Login prompt.
   void DisplayInteractive();
@@ -172,6 +182,10 @@ class TelnetSession final : public QObject, private SessionHost {
   bool FTlsTransport = false;     // this connection is Telnet over TLS
   bool FEnterEndedLogin = false;  // the next CR character belongs to a finished login entry
   bool FHostKeyPending = false;   // hostKeyQuestion awaits its answer
+  bool FShellOpen = false;        // shellOpened has been reported for this connection
+  // SSH: user data typed before the shell's channel opened, sent when it does.
+  std::string typedAhead_;
+  bool typedAheadOverflowed_ = false;
   int32_t FBlinkPhase = 0;
   bool FBlinkSeen = false;
   std::string FInteractiveBuf;   // prompt bytes not shown yet (FInteractiveCount = its size)

@@ -1,5 +1,8 @@
 // The SSH branch of the read event and the host-key question.
 #include <QSslSocket>
+#include <algorithm>
+
+#include <strings.h>
 
 #include "session/session.h"
 #include "ssh/quick_ack.h"
@@ -26,6 +29,11 @@ void TelnetSession::ReceiveSshBytes(int count) {
 }
 
 void TelnetSession::HandleSshResult(int32_t result) {
+  if (!FShellOpen && FSSHHandler->ChannelOpen()) {
+    FShellOpen = true;
+    SendTypedAhead();
+    emit shellOpened();
+  }
   // Channel data comes first, also when the connection ends in the same read.
   const std::span<const uint8_t> output = FSSHHandler->Output();
   if (!output.empty()) ShowReceived(output.data(), int(output.size()));
@@ -88,6 +96,30 @@ void TelnetSession::RejectHostKey() {
   if (!FHostKeyPending || !FConnected) return;
   FHostKeyPending = false;
   HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
+}
+
+// Text typed while an SSH login is under way (a user typing ahead of a slow host) waits
+// for the shell's channel: the server takes no data before it.
+void TelnetSession::HoldTypedAhead(const uint8_t* data, int count) {
+  const size_t room = kMaxTypedAhead - std::min(kMaxTypedAhead, typedAhead_.size());
+  typedAhead_.append(reinterpret_cast<const char*>(data), std::min(room, size_t(count)));
+  if (size_t(count) <= room || typedAheadOverflowed_) return;
+  typedAheadOverflowed_ = true;  // said once, not per key
+  emit alert(QStringLiteral("Typed text beyond %1 bytes was dropped: the SSH login is not finished yet.")
+                 .arg(kMaxTypedAhead));
+}
+
+void TelnetSession::SendTypedAhead() {
+  if (!typedAhead_.empty())
+    FSSHHandler->SendChannelData(reinterpret_cast<const uint8_t*>(typedAhead_.data()), typedAhead_.size());
+  DropTypedAhead();
+}
+
+// It may hold a password typed blind.
+void TelnetSession::DropTypedAhead() {
+  explicit_bzero(typedAhead_.data(), typedAhead_.size());
+  typedAhead_.clear();
+  typedAheadOverflowed_ = false;
 }
 
 }  // namespace quill

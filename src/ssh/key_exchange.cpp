@@ -8,6 +8,7 @@
 #include "ssh/messages.h"
 #include "ssh/public_key.h"
 #include "ssh/wire_format.h"
+#include "text/visible_text.h"
 
 namespace quill {
 namespace {
@@ -108,7 +109,7 @@ std::string TSSHKeyExchange::AcceptServerKexInit(TSSHPayload& payload) {
   if (reader.Failed()) return "Malformed KEXINIT message";
 
   auto noCommon = [](const char* category, std::string_view offered) {
-    return std::string("no common ") + category + "; server offers: " + std::string(offered);
+    return std::string("no common ") + category + "; server offers: " + VisibleText(offered);
   };
   SSHNegotiated chosen;
   chosen.kex = FirstCommon(algorithms_.kex, lists[0]);

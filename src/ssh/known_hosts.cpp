@@ -84,22 +84,29 @@ bool HostFieldMatches(std::string_view field, std::string_view name) {
   return false;
 }
 
+enum class Marker { None, Revoked, Other };
+
 struct HostLine {
+  Marker marker;
   std::string_view hosts;
   std::string_view keyType;
   std::vector<uint8_t> keyBlob;
 };
 
-// Comments, blank lines, markers and lines that do not parse give nothing.
+// Comments, blank lines and lines that do not parse give nothing.
 std::optional<HostLine> ParseLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  const auto fields = SplitFields(line);
-  if (fields.size() < 3 || fields[0].starts_with('#') || fields[0].starts_with('@')) {
-    return std::nullopt;
+  auto fields = SplitFields(line);
+  if (fields.empty() || fields[0].starts_with('#')) return std::nullopt;
+  Marker marker = Marker::None;
+  if (fields[0].starts_with('@')) {
+    marker = fields[0] == "@revoked" ? Marker::Revoked : Marker::Other;
+    fields.erase(fields.begin());
   }
+  if (fields.size() < 3) return std::nullopt;
   auto blob = Base64Decode(fields[2]);
   if (!blob || blob->empty()) return std::nullopt;
-  return HostLine{fields[0], fields[1], std::move(*blob)};
+  return HostLine{marker, fields[0], fields[1], std::move(*blob)};
 }
 
 // A name or key type that would split or comment out the line, or that OpenSSH
@@ -182,14 +189,25 @@ KnownHosts::Result KnownHosts::Lookup(std::string_view host, uint16_t port,
   std::optional<std::string> otherKeyFingerprint;
   std::ifstream file(path_);
   std::string text;
+  bool known = false;
   while (std::getline(file, text)) {
     const auto line = ParseLine(text);
-    if (!line || line->keyType != keyType || !HostFieldMatches(line->hosts, name)) continue;
-    if (std::equal(line->keyBlob.begin(), line->keyBlob.end(), keyBlob.begin(), keyBlob.end())) {
-      return {HostKeyStatus::Known, {}};
+    if (!line || line->marker == Marker::Other) continue;
+    const bool sameKey =
+        std::equal(line->keyBlob.begin(), line->keyBlob.end(), keyBlob.begin(), keyBlob.end());
+    // A revoked key is refused for every host, whatever other lines say about it.
+    if (line->marker == Marker::Revoked) {
+      if (sameKey) return {HostKeyStatus::Revoked, {}};
+      continue;
     }
-    if (!otherKeyFingerprint) otherKeyFingerprint = HostKeyFingerprint(line->keyBlob);
+    if (line->keyType != keyType || !HostFieldMatches(line->hosts, name)) continue;
+    if (sameKey) {
+      known = true;
+    } else if (!otherKeyFingerprint) {
+      otherKeyFingerprint = HostKeyFingerprint(line->keyBlob);
+    }
   }
+  if (known) return {HostKeyStatus::Known, {}};
   if (otherKeyFingerprint) return {HostKeyStatus::Changed, *otherKeyFingerprint};
   return {HostKeyStatus::New, {}};
 }

@@ -9,7 +9,7 @@
 
 namespace quill {
 
-enum class HostKeyStatus { Known, New, Changed };
+enum class HostKeyStatus { Known, New, Changed, Revoked };
 
 // "SHA256:" followed by the unpadded base64 of SHA-256 of the key blob, as
 // OpenSSH prints it.
@@ -17,8 +17,9 @@ std::string HostKeyFingerprint(std::span<const uint8_t> keyBlob);
 
 // One known_hosts file. Lines hold plain host names (comma lists allowed) or
 // hashed names "|1|salt|hash", written "[host]:port" for ports other than 22,
-// then the key type and the base64 key blob. Comments, blank lines, markers
-// (@cert-authority, @revoked) and malformed lines are skipped.
+// then the key type and the base64 key blob. A key on a line marked @revoked is
+// refused for every host, as OpenSSH does. Comments, blank lines, @cert-authority
+// lines (certificates are not supported) and malformed lines are skipped.
 class KnownHosts {
  public:
   explicit KnownHosts(std::string path);
@@ -33,9 +34,10 @@ class KnownHosts {
     std::string knownFingerprint;  // the stored key's fingerprint when Changed
   };
 
-  // Known when a line for this host holds this key; Changed when lines for this
-  // host hold only other keys of the same type; New otherwise (also when the file
-  // is missing or unreadable, so the user is asked rather than the key trusted).
+  // Revoked when an @revoked line holds this key; otherwise Known when a line for
+  // this host holds it; Changed when lines for this host hold only other keys of
+  // the same type; New otherwise (also when the file is missing or unreadable, so
+  // the user is asked rather than the key trusted).
   Result Lookup(std::string_view host, uint16_t port, std::string_view keyType,
                 std::span<const uint8_t> keyBlob) const;
 

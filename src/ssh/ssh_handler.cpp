@@ -7,6 +7,7 @@
 
 #include "ssh/messages.h"
 #include "ssh/wire_format.h"
+#include "text/visible_text.h"
 
 namespace quill {
 namespace {
@@ -105,7 +106,7 @@ int32_t TSSHHandler::ReadIdentification() {
 
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(lineStart));
     if (line.find("SSH-1") != std::string::npos) {
-      return End(kSSHUnsupported, "unsupported protocol:" + line);
+      return End(kSSHUnsupported, "unsupported protocol:" + VisibleText(line));
     }
     if (!kex_.SetServerIdentification({reinterpret_cast<const uint8_t*>(line.data()), line.size()})) {
       return End(kSSHDisconnected, "Server identification line too long");
@@ -124,7 +125,12 @@ int32_t TSSHHandler::RunPacketLoop() {
   while (position < input_.size() && !paused) {
     const int64_t consumed = layer_.UnpackPacket(input_.data() + position, input_.size() - position);
     if (consumed < 0) break;  // the rest is an incomplete packet: held
-    if (consumed == 0) return End(kSSHDisconnected, layer_.Error());
+    if (consumed == 0) {
+      // After the end, what follows may be under keys never installed (the
+      // server's EXT_INFO after its NEWKEYS): the first reason stands.
+      if (finalResult_ == 0) End(kSSHDisconnected, layer_.Error());
+      break;
+    }
     position += static_cast<size_t>(consumed);
     paused = Dispatch() == kSSHHostKeyConfirm;
   }
@@ -247,6 +253,13 @@ int32_t TSSHHandler::OnKexDHReply() {
     kexState_ = KexState::AwaitingNewKeys;
     return 0;
   }
+  if (known.status == HostKeyStatus::Revoked) {
+    // Not a question for the user: the key is known to be compromised.
+    SendDisconnect(kDisconnectHostKeyNotVerifiable, "Host key not accepted");
+    return End(kSSHHostKeyFailed, "Host key " + HostKeyFingerprint(hostKey) + " of " + hostKeyCheck_.host +
+                                      ":" + std::to_string(hostKeyCheck_.port) + " is revoked in " +
+                                      hostKeyCheck_.store.Path());
+  }
   question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
                                  hostKeyCheck_.port,   keyType,
                                  HostKeyFingerprint(hostKey), known.knownFingerprint};
@@ -358,7 +371,7 @@ int32_t TSSHHandler::OnChannelOpenFailure() {
   in.GetUInt32();  // reason code
   const std::string_view description = AsText(in.GetString());
   if (in.ReadFailed()) return Malformed();
-  return End(kSSHDisconnected, "Channel open failed: " + std::string(description));
+  return End(kSSHDisconnected, "Channel open failed: " + VisibleText(description));
 }
 
 void TSSHHandler::AppendOutput(std::span<const uint8_t> data) {
@@ -412,7 +425,7 @@ int32_t TSSHHandler::OnDisconnect() {
   in.GetUInt32();  // reason code
   const std::string_view description = AsText(in.GetString());
   if (in.ReadFailed()) return Malformed();
-  return End(kSSHDisconnected, "Disconnected from server for: " + std::string(description));
+  return End(kSSHDisconnected, "Disconnected from server for: " + VisibleText(description));
 }
 
 int32_t TSSHHandler::OnGlobalRequest() {

@@ -23,11 +23,13 @@
 //
 // Host-key pinning. After the server's signature is verified, and before the
 // client sends NEWKEYS, the key is looked up in the KnownHosts store under the
-// host name and port the session connected to. A known key goes on silently.
-// A new key, or one that differs from the stored key, pauses the handler:
-// that call returns kSSHHostKeyConfirm and PendingHostKey() describes the key
-// (for a changed key with both fingerprints). Nothing further is sent, and so
-// no password either, until the caller answers with ContinueHostKey:
+// host name and port the session connected to. A known key goes on silently;
+// a key the store lists as revoked ends the connection (kSSHHostKeyFailed, the
+// message names the key). A new key, or one that differs from the stored key,
+// pauses the handler: that call returns kSSHHostKeyConfirm and
+// PendingHostKey() describes the key (for a changed key with both
+// fingerprints). Nothing further is sent, and so no password either, until the
+// caller answers with ContinueHostKey:
 //   AcceptOnce      trust the key for this connection only;
 //   AcceptAndSave   trust it and add it to the store (a failure to write is
 //                   reported by HostKeySaveError(); the connection goes on);
@@ -63,8 +65,8 @@ inline constexpr int32_t kSSHUnsupported = -1;
 // A login prompt is in Message(): "username:\r\n", "password:\r\n", a key
 // file's passphrase or a keyboard-interactive question.
 inline constexpr int32_t kSSHLoginPrompt = -2;
-// The host key's signature failed, the key changed during a re-key, or the
-// caller refused the key.
+// The host key's signature failed, the key is revoked, the key changed during a
+// re-key, or the caller refused the key.
 inline constexpr int32_t kSSHHostKeyFailed = -3;
 // The connection is over: the server sent DISCONNECT ("Disconnected from
 // server for: " and its reason), the channel was closed, or a packet failed
@@ -130,7 +132,9 @@ class TSSHHandler {
   // (none for SubmitLogin), followed by
   // a zero byte. Its size may exceed the bytes of one socket read.
   std::span<const uint8_t> Output() const { return {output_.data(), outputCount_}; }
-  // The last prompt or error text.
+  // The last prompt or error text. What the server wrote in it (its identification,
+  // algorithm and method lists, reasons) shows control characters as escapes, so it
+  // can be printed or put in a message box as it is.
   const std::string& Message() const { return message_; }
   int32_t PromptLines() const { return promptLines_; }
   // The shell's channel has been confirmed: an end before it means the login failed.

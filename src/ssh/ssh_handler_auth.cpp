@@ -7,6 +7,7 @@
 #include "ssh/public_key.h"
 #include "ssh/ssh_handler.h"
 #include "ssh/wire_format.h"
+#include "text/visible_text.h"
 
 namespace quill {
 namespace {
@@ -105,7 +106,7 @@ int32_t TSSHHandler::NextMethod() {
     return Prompt("password:\r\n", false);
   }
   pendingAuth_.clear();
-  return End(kSSHUnsupported, "no supported authentication method; server offers: " + std::string(methods));
+  return End(kSSHUnsupported, "no supported authentication method; server offers: " + VisibleText(methods));
 }
 
 bool TSSHHandler::OfferNextKey() {

@@ -1,6 +1,5 @@
 // Text output: one character of host text written at the cursor, decoded from UTF-8
 // or assembled byte by byte from a Big5/GB double-byte pair in the cells themselves.
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -208,13 +207,14 @@ int Terminal::PutChars(const uint8_t* bytes, int count) {
     const uint8_t first = bytes[pos];
     if (kRun && !IsRunByte(first)) break;
     const int length = utf8 ? Utf8SequenceLength(first) : 1;
-    if (FCursorCol >= LineCells - 1) {
-      // Beyond the last column text is discarded. Only bytes that were given are
-      // claimed: the rest of a cut sequence is discarded the same way next time.
-      pos += std::min(length, count - pos);
-    } else if (length > count - pos) {
+    if (length > count - pos) {
+      // Held whole for the next read, also where it would be discarded: taken in
+      // parts, its later bytes would run as controls, escapes or Telnet commands.
       incomplete = true;
       break;
+    }
+    if (FCursorCol >= LineCells - 1) {
+      pos += length;  // beyond the last column text is discarded
     } else {
       if (FCursorCol >= FCols && AutoWrap) {
         FCursorCol = 0;

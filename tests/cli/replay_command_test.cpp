@@ -95,6 +95,24 @@ TEST_F(ReplayCommand, RepeatIsTheInputSeveralTimesOver) {
   EXPECT_EQ(ReadFile(Path("stdout")), expected);
 }
 
+// Text from cells never carries the host's controls to the user's terminal.
+TEST_F(ReplayCommand, TextShowsControlCharactersInCellsEscaped) {
+  const std::string input =
+      WriteInput("utf8.txt", "\xe4\xb8\xad\xc2\x9b" "2J\xc2\x85\xe2\x80\xae" "abc\xe2\x80\xa8\xe2\x81\xa6.\x7f");
+  EXPECT_EQ(Run("replay --lang utf8 " + input), 0) << err;
+  EXPECT_EQ(out, "中\\x9b" "2J\\x85\\u202e" "abc\\u2028\\u2066.\\x7f" + std::string(24, '\n'));
+}
+
+// A character cut by the read beyond the last column is dropped whole, whatever the
+// read size: the rest never runs as an escape.
+TEST_F(ReplayCommand, ReadSizeDoesNotChangeTheScreen) {
+  const std::string input = WriteInput("cut.txt", "hello\x1b[648C\xf0\x1b[2J");
+  for (const std::string chunk : {"32768", "1", "2", "12"}) {
+    EXPECT_EQ(Run("replay --lang utf8 --chunk " + chunk + " " + input), 0) << err;
+    EXPECT_EQ(out, "hello" + std::string(24, '\n')) << "chunk " << chunk;
+  }
+}
+
 TEST_F(ReplayCommand, CellsAreOneJsonObject) {
   const std::string input = WriteInput("utf8.txt", "\x1b[1;31m\xe4\xb8\xad\x1b[3;20r");
   EXPECT_EQ(Run("replay --lang utf8 --format cells " + input), 0) << err;

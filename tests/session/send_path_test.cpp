@@ -102,6 +102,28 @@ TEST_F(SendPath, EnterEndingALoginEntrySendsNoCR) {
   EXPECT_EQ(host.Received(1), QByteArray("x"));
 }
 
+// On SSH, data typed before the shell opens waits for it (the SSH interop tests see it
+// arrive, in order); what does not fit is reported once instead of vanishing.
+TEST(SshTypedAhead, WhatDoesNotFitIsReportedOnce) {
+  LoopbackHost host;
+  TelnetSession session;
+  session.WriteCryptType(TCryptType::SSH);
+  session.SetKnownHostsFile("/dev/null");
+  QSignalSpy alerts(&session, &TelnetSession::alert);
+  session.Connect(QStringLiteral("127.0.0.1"), host.Port(), "alice", "s3cret");
+  ASSERT_TRUE(host.Accept());
+  ASSERT_TRUE(WaitFor([&] { return session.Connected(); }));
+  const std::string half(TelnetSession::kMaxTypedAhead / 2, 'x');
+  session.SendText(std::string_view(half));
+  session.SendText(std::string_view(half));
+  EXPECT_EQ(alerts.count(), 0);
+  session.TypeText(u"yz");
+  ASSERT_EQ(alerts.count(), 1);
+  EXPECT_TRUE(alerts.at(0).at(0).toString().contains(QStringLiteral("dropped"))) << alerts.at(0).at(0).toString().toStdString();
+  RunEvents(50);
+  EXPECT_TRUE(host.ReceivedSoFar().isEmpty());  // the server has not even identified itself
+}
+
 TEST_F(SendPath, NothingIsSentAfterTheConnectionEnds) {
   session.Disconnect();
   session.TypeText(u"late\r");

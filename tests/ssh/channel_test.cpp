@@ -37,9 +37,9 @@ TEST_F(HandlerTest, DisconnectEndsWithTheServersReasonAndDataBeforeItIsKept) {
   Make();
   ReachShell();
   EXPECT_EQ(Deliver(Concat({server.Packet(Data("bye\r\n")),
-                            server.Packet(Wire().Byte(1).U32(2).Str("abc").Str("en"))})),
+                            server.Packet(Wire().Byte(1).U32(2).Str("abc\x1b[2J\xe2\x80\xa8").Str("en"))})),
             kSSHDisconnected);
-  EXPECT_EQ(handler->Message(), "Disconnected from server for: abc");
+  EXPECT_EQ(handler->Message(), "Disconnected from server for: abc\\x1b[2J\\u2028");
   EXPECT_EQ(OutputText(), "bye\r\n");
   EXPECT_TRUE(server.received.empty());
   // Over: later reads are not taken.
@@ -136,8 +136,8 @@ TEST_F(HandlerTest, ChannelOpenFailureEndsTheConnectionWithTheServersReason) {
   server.TakeMessage();
   ASSERT_EQ(Send({52}), 0);
   server.TakeMessage();
-  EXPECT_EQ(Send(Wire().Byte(92).U32(0).U32(4).Str("no more sessions").Str("en")), kSSHDisconnected);
-  EXPECT_EQ(handler->Message(), "Channel open failed: no more sessions");
+  EXPECT_EQ(Send(Wire().Byte(92).U32(0).U32(4).Str("no more sessions\xc2\x85\x9b").Str("en")), kSSHDisconnected);
+  EXPECT_EQ(handler->Message(), "Channel open failed: no more sessions\\x85\\x9b");
 }
 
 TEST_F(HandlerTest, ServerRekeyCompletesWithNewKeysAndTheSameSessionId) {

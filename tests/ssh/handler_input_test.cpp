@@ -25,11 +25,21 @@ TEST_F(HandlerTest, LinesBeforeTheIdentificationAreSkippedAndBytesAfterItKept) {
   EXPECT_EQ(handler->KeyExchange().ExchangeHash(), server.exchangeHash);
 }
 
+// The line is the server's: its controls reach the user only as visible escapes.
 TEST_F(HandlerTest, ProtocolOneServersAreRefused) {
-  for (const char* line : {"SSH-1.99-OpenSSH_3.9", "SSH-1.5-Cisco-1.25"}) {
+  const struct {
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {"SSH-1.99-OpenSSH_3.9", "SSH-1.99-OpenSSH_3.9"},
+      {"SSH-1.5-Cisco-1.25", "SSH-1.5-Cisco-1.25"},
+      {"SSH-1.5-\x1b]0;pwned\x07\x1b[2J", "SSH-1.5-\\x1b]0;pwned\\x07\\x1b[2J"},
+      {"SSH-1.5-\xc2\x9b" "2J\xe2\x80\xae", "SSH-1.5-\\x9b" "2J\\u202e"},
+  };
+  for (const auto& c : cases) {
     Make();
-    EXPECT_EQ(Deliver(ToBytes(std::string(line) + "\r\n")), kSSHUnsupported) << line;
-    EXPECT_EQ(handler->Message(), std::string("unsupported protocol:") + line);
+    EXPECT_EQ(Deliver(ToBytes(std::string(c.line) + "\r\n")), kSSHUnsupported) << c.shown;
+    EXPECT_EQ(handler->Message(), std::string("unsupported protocol:") + c.shown);
     EXPECT_TRUE(sent.empty());
   }
 }

@@ -105,8 +105,8 @@ TEST_F(HandlerTest, NoPasswordMethodEndsWithUnsupportedAndSaysWhatTheServerOffer
   Make("alice", "");
   ASSERT_EQ(ReachAuthentication(), 0);
   server.TakeMessage();
-  EXPECT_EQ(Send(AuthFailure("publickey")), kSSHUnsupported);
-  EXPECT_EQ(handler->Message(), "no supported authentication method; server offers: publickey");
+  EXPECT_EQ(Send(AuthFailure("publickey,\x1b]2;x\x07\x7f")), kSSHUnsupported);
+  EXPECT_EQ(handler->Message(), "no supported authentication method; server offers: publickey,\\x1b]2;x\\x07\\x7f");
 }
 
 TEST_F(HandlerTest, MethodWhoseNameOnlyContainsPasswordIsNotPassword) {

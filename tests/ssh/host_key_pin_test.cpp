@@ -1,6 +1,9 @@
 // Host-key pinning: a known key goes on, a new or changed key pauses the
 // handler until the caller decides, and nothing is sent meanwhile.
+#include <fstream>
+
 #include "handler_fixture.h"
+#include "ssh/base64.h"
 
 namespace quill::test {
 namespace {
@@ -83,6 +86,25 @@ TEST_F(HandlerTest, ChangedKeyReportsBothFingerprintsAndAbortDisconnects) {
   EXPECT_EQ(server.TakeMessage(), Wire().Byte(1).U32(9).Str("Host key not accepted").Str("en").Get());
   EXPECT_TRUE(server.received.empty());
   EXPECT_EQ(Send({6}), kSSHHostKeyFailed);
+}
+
+// A revoked key is refused without a question, also beside a line that trusts it, so
+// no answer (such as accepting new keys) can let it through.
+TEST_F(HandlerTest, RevokedKeyEndsTheConnectionWithoutAQuestion) {
+  TrustServerKey();
+  {
+    std::ofstream file(knownHostsPath, std::ios::app);
+    file << "@revoked other.example ssh-dss " << Base64Encode(server.HostKeyBlob()) << "\n";
+  }
+  Make("alice", "s3cret");
+  ASSERT_EQ(OpenKex(), 0);
+  EXPECT_EQ(ReplyKex(), kSSHHostKeyFailed);
+  EXPECT_NE(handler->Message().find(FingerprintOf(kHostKeyA)), std::string::npos) << handler->Message();
+  EXPECT_NE(handler->Message().find("revoked"), std::string::npos) << handler->Message();
+  EXPECT_EQ(server.TakeMessage(), Wire().Byte(1).U32(9).Str("Host key not accepted").Str("en").Get());
+  EXPECT_TRUE(server.received.empty());  // no NEWKEYS, no password
+  EXPECT_EQ(handler->ContinueHostKey(HostKeyDecision::AcceptAndSave), kSSHHostKeyFailed);
+  EXPECT_TRUE(server.received.empty());
 }
 
 TEST_F(HandlerTest, BytesKeptWhilePausedAreBounded) {

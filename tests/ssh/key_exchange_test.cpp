@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         MismatchCase{3, "arcfour", "no common cipher; server offers: arcfour"},
         MismatchCase{5, "umac-64@openssh.com", "no common MAC; server offers: umac-64@openssh.com"},
         MismatchCase{6, "zlib@openssh.com", "no common compression; server offers: zlib@openssh.com"},
-        MismatchCase{4, "", "no common MAC; server offers: "}));
+        MismatchCase{4, "", "no common MAC; server offers: "},
+        MismatchCase{0, "x\x1b[2J\r\n\xe2\x81\xa6y", "no common key exchange; server offers: x\\x1b[2J\\x0d\\x0a\\u2066y"}));
 
 TEST_F(HandlerTest, HostKeyOfAnotherTypeFailsBeforeNewKeysIsAnswered) {
   server.hostKeyType = "ssh-rsa";
@@ -163,6 +164,19 @@ TEST_F(HandlerTest, SignatureChangedInOneBitFailsBeforeNewKeysIsAnswered) {
   EXPECT_EQ(ReplyKex(), kSSHHostKeyFailed);
   EXPECT_TRUE(server.received.empty());
   EXPECT_EQ(Send({6}), kSSHHostKeyFailed);  // over: nothing more is taken
+}
+
+// What follows the end in the same read (here bytes under keys never
+// installed, as a server's EXT_INFO after its NEWKEYS) does not replace the reason.
+TEST_F(HandlerTest, FramingErrorAfterTheEndKeepsTheFirstReason) {
+  server.corruptSignature = true;
+  Make();
+  ASSERT_EQ(OpenKex(), 0);
+  EXPECT_EQ(server.TakeMessage()[0], 20);
+  const Bytes reply = server.KexDHReply(server.TakeMessage());
+  const Bytes notPlain = {0, 0, 0, 13, 4, 1, 2, 3};
+  EXPECT_EQ(Deliver(Concat({server.Packet(reply), server.Packet({21}), notPlain})), kSSHHostKeyFailed);
+  EXPECT_EQ(handler->Message(), "Host key verification failed: Bad signature");
 }
 
 class DHRangeTest : public HandlerTest, public ::testing::WithParamInterface<const char*> {};

@@ -165,9 +165,19 @@ TEST_F(KnownHostsFile, LookupTable) {
        kKeyA, HostKeyStatus::Known, ""},
       {"no final newline", "x ssh-dss " + kKeyB + "\nbbs.example ssh-dss " + kKeyA, "bbs.example",
        22, "ssh-dss", kKeyA, HostKeyStatus::Known, ""},
-      {"markers are skipped",
-       "@revoked bbs.example ssh-dss " + kKeyB + "\n@cert-authority bbs.example ssh-dss " + kKeyB +
-           "\n",
+      {"revoked key", "@revoked bbs.example ssh-dss " + kKeyA + "\n", "bbs.example", 22, "ssh-dss",
+       kKeyA, HostKeyStatus::Revoked, ""},
+      {"revoked beside a plain line for the key",
+       "bbs.example ssh-dss " + kKeyA + "\n@revoked bbs.example ssh-dss " + kKeyA + "\n", "bbs.example",
+       22, "ssh-dss", kKeyA, HostKeyStatus::Revoked, ""},
+      {"revoked under another host name", "@revoked other.example ssh-dss " + kKeyA + "\n",
+       "bbs.example", 2222, "ssh-dss", kKeyA, HostKeyStatus::Revoked, ""},
+      {"another revoked key leaves the known one alone",
+       "@revoked bbs.example ssh-dss " + kKeyB + "\nbbs.example ssh-dss " + kKeyA + "\n", "bbs.example",
+       22, "ssh-dss", kKeyA, HostKeyStatus::Known, ""},
+      {"cert-authority lines are skipped",
+       "@cert-authority bbs.example ssh-dss " + kKeyA + "\n@cert-authority bbs.example ssh-dss " + kKeyB +
+           "\n@revoked\n",
        "bbs.example", 22, "ssh-dss", kKeyA, HostKeyStatus::New, ""},
       {"malformed lines are skipped",
        "bbs.example ssh-dss\nbbs.example\nbbs.example ssh-dss not*base64\nbbs.example ssh-dss "

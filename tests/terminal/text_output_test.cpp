@@ -266,9 +266,10 @@ TEST_F(TextOutputTest, WideCharacterInColumn319EndsInTheLastColumn) {
   EXPECT_EQ(At(319, 0).ch.kind, ckWideLeft);
   EXPECT_EQ(At(320, 0).ch.kind, ckWideRight);
   EXPECT_EQ(term().FCursorCol, 321);
-  const uint8_t more[] = {0xE4, 0xB8};  // cut sequence beyond the line: only what was given
-  EXPECT_EQ(term().PutText(more, 2), 2);
-  EXPECT_EQ(term().PutText(more, 1), 1);
+  const uint8_t more[] = {0xE4, 0xB8, 0xAD};  // beyond the line: discarded whole, held while cut
+  EXPECT_EQ(term().PutText(more, 2), -1);
+  EXPECT_EQ(term().PutText(more, 3), 3);
+  EXPECT_EQ(term().FCursorCol, 321);
 }
 
 TEST_F(TextOutputTest, TextIsLoggedOnlyWhenTheLogAsksForIt) {

@@ -6,9 +6,21 @@ start_server paramiko_peer.sh "$WORK/paramiko" "$PORT" "$WORK/paramiko" --lifeti
 SSH=(ssh 127.0.0.1 "$PORT" --known-hosts "$WORK/known_hosts" --accept-new-host-key)
 AUTH=(--user "$USER_NAME" --password-file "$WORK/password")
 READY='paramiko echo peer ready'
+printf 'not-the-password\n' >"$WORK/wrong"
 
 run "login with user and password" "${SSH[@]}" "${AUTH[@]}" --expect "$READY"
 check 0 "^$READY\$"
+
+# Without steps, success means the shell opened; a refused login is a failure.
+run "no steps: success once the shell is open" "${SSH[@]}" "${AUTH[@]}"
+check 0
+run "no steps: wrong password" "${SSH[@]}" --user "$USER_NAME" --password-file "$WORK/wrong" --timeout 3
+check 3 '' 'did not open within 3 s: the login prompt still waits'
+
+# Typed before the login is over: held until the shell opens, then sent in order.
+run "text typed ahead of the shell" "${SSH[@]}" "${AUTH[@]}" --send 'seq 3\r' --send 'pty\r' \
+  --expect 'END-MARK' --expect 'pty term=vt100'
+check 0 '^pty term=vt100 cols=80 rows=24$'
 
 run "prompts for user name and password, wrong password asked again" "${SSH[@]}" \
   --expect 'username:' --send "$USER_NAME\r" --expect 'password:' --send 'bad-pw\r' \
@@ -27,13 +39,15 @@ run "large output shown whole" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
   --send 'seq 30000\r' --expect 'END-MARK' --send 'still-open' --expect 'still-open'
 check 0 '^30000$'
 
+# The reason is shown in the terminal after the close; the screen printed is the one
+# the host left.
 run "server's DISCONNECT shown in the terminal" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
   --send 'quit\r' --expect 'Server says goodbye'
-check 0 'Disconnected from server for: Server says goodbye'
+check 0 '^quit$'
 
-run "channel closed by the server" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
-  --send 'bye\r' --expect 'closing channel' --expect 'never shown'
-check 1 '' "closed before 'never shown' appeared"
+run "channel closed by the server, its last words kept" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
+  --send 'bye\r' --expect 'never shown'
+check 1 '^closing channel$' "closed before 'never shown' appeared"
 
 # paramiko on its own algorithms (curve25519-sha256@libssh.org, ed25519, aes128-ctr,
 # hmac-sha2-256-etm) and its four host keys.

@@ -60,6 +60,20 @@ run "changed host key refused even with --accept-new-host-key" ssh 127.0.0.1 "$P
   --known-hosts "$WORK/changed_hosts" --accept-new-host-key --expect '$ '
 check 3 '' "has changed: the known key is $(literal "$OTHER"), the server offers $(literal "$SERVER")"
 
+# A revoked key is refused whatever the options, also beside a line that trusts it, and
+# nothing is added to the file.
+printf '@revoked * %s\n[127.0.0.1]:%s %s\n' "$(cut -d' ' -f1,2 "$WORK/sshd/ssh_host_dsa_key.pub")" "$PORT" \
+  "$(cut -d' ' -f1,2 "$WORK/sshd/ssh_host_dsa_key.pub")" >"$WORK/revoked_hosts"
+cp "$WORK/revoked_hosts" "$WORK/revoked_hosts.before"
+run "revoked host key refused even with --accept-new-host-key" ssh 127.0.0.1 "$PORT" "${AUTH[@]}" \
+  --known-hosts "$WORK/revoked_hosts" --accept-new-host-key
+check 3 '' "Host key $(literal "$SERVER") of 127\.0\.0\.1:$PORT is revoked"
+cmp -s "$WORK/revoked_hosts" "$WORK/revoked_hosts.before" || fail "the known hosts file was changed"
+
+run "no steps: wrong password is a failure" ssh 127.0.0.1 "$PORT" "${KNOWN[@]}" --user "$USER_NAME" \
+  --password-file "$WORK/known_hosts" --timeout 5
+check 3 '' 'login prompt still waits'
+
 MODERN_PORT=$(free_port)
 start_server sshd_peer.sh "$WORK/sshd-modern" modern "$MODERN_PORT" "$WORK/sshd-modern"
 run "stock sshd: password login, ed25519 key saved" ssh 127.0.0.1 "$MODERN_PORT" "${AUTH[@]}" \
@@ -74,6 +88,6 @@ SSHD_EXTRA='KexAlgorithms sntrup761x25519-sha512@openssh.com' \
   start_server sshd_peer.sh "$WORK/sshd-odd" modern "$ODD_PORT" "$WORK/sshd-odd"
 run "no common algorithm fails the connection" ssh 127.0.0.1 "$ODD_PORT" "${KNOWN[@]}" "${AUTH[@]}" \
   --accept-new-host-key --expect '$ '
-check 3 'no common' 'no common key exchange; server offers: sntrup761x25519-sha512@openssh.com'
+check 3 '' 'no common key exchange; server offers: sntrup761x25519-sha512@openssh.com'
 
 finish

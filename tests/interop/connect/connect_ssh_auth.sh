@@ -87,8 +87,9 @@ ssh-add -q -d "$KEYS/agent_only.pub" 2>/dev/null
 run "agent keys: RSA signs with SHA-2" "${COMMON[@]}" --expect '$ '
 check 0
 accepted_key RSA
-run "--no-agent leaves the agent out" "${COMMON[@]}" --no-agent --expect 'Password:' --timeout 5
-check 0
+run "--no-agent leaves the agent out" "${COMMON[@]}" --no-agent --expect 'Password:' --send "$PASSWORD\r" \
+  --expect '$ '
+check 0 '^Password: \*{14}' 
 kill "$AGENT" 2>/dev/null
 unset SSH_AUTH_SOCK
 

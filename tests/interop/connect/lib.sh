@@ -40,6 +40,38 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+# start_raw_host PORT BYTES close|hold: a host on 127.0.0.1:PORT for one connection that
+# sends BYTES (Python escapes such as \x1b and \r\n), then closes the connection or
+# holds it until the client hangs up.
+start_raw_host() {
+  local ready="$WORK/raw-host-$1"
+  python3 - "$1" "$2" "$3" "$ready" <<'PY' &
+import codecs, socket, sys
+port, data, mode, ready = int(sys.argv[1]), codecs.escape_decode(sys.argv[2])[0], sys.argv[3], sys.argv[4]
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", port))
+listener.listen(1)
+open(ready, "w").close()
+listener.settimeout(60)
+client, _ = listener.accept()
+client.sendall(data)
+if mode == "hold":
+    client.settimeout(60)
+    try:
+        while client.recv(4096):
+            pass
+    except OSError:  # the client aborted the connection
+        pass
+client.close()
+PY
+  STOPS+=("kill $!")
+  local wait
+  for wait in $(seq 50); do [ -e "$ready" ] && return 0; sleep 0.1; done
+  echo "FAIL: the raw host on port $1 did not start"
+  exit 1
+}
+
 # start_peer SCRIPT DIR ARGS...: "SCRIPT start ARGS" now, "SCRIPT stop DIR" at the end.
 start_server() {
   local script=$1 dir=$2

@@ -63,6 +63,11 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
       {"Big5", TLangType::Big5,
        "\xff\xfd\x18\x1b[1;33m\xa4\xa4\xa4\xe5\x1b[m\r\nab\xa4\x1b[1m\xa4" "c\xff\xfa\x18\x01\xff\xf0"
        "\x1b[2;5H\xa6\x72\tx\x1b[?25l\n\xff\xff\xa4"},
+      // Beyond the last column a character is dropped whole, however the read cuts it:
+      // its remaining bytes never run as an escape or a Telnet command.
+      {"UTF-8 beyond the last column", TLangType::UTF8, "hello\x1b[648C\xf0\x1b[2J"},
+      {"UTF-8 beyond the last column before IAC", TLangType::UTF8,
+       "\x1b[648C\xf0[\xff\xfa\x18\x01\xf0"},
   };
   for (const StreamCase& c : cases) {
     const Bytes stream = ToBytes(c.bytes);
@@ -78,7 +83,8 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
     stepwise.core->SetTermType("ansi");
     for (size_t pos = 0; pos < stream.size();) {
       const int r = stepwise.core->ProcessIncoming(stream.data() + pos, int(stream.size() - pos));
-      ASSERT_GT(r, 0) << c.name << " at " << pos;
+      ASSERT_NE(r, 0) << c.name << " at " << pos;
+      if (r < 0) break;  // an incomplete character at the end, held by the read loop
       pos += size_t(r);
     }
     EXPECT_EQ(Take(stepwise), whole) << c.name << " through ProcessIncoming";
