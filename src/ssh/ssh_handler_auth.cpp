@@ -17,18 +17,15 @@ constexpr int kMaxInteractiveRounds = 3;
 
 // Server text shown at a prompt: one line, control characters made visible.
 std::string PromptText(std::string_view text) {
-  std::string shown;
+  std::string line;
   for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n' || c == '\r') {
-      if (!shown.empty() && shown.back() != ' ') shown += ' ';
-    } else if (byte < 0x20 || byte == 0x7f) {
-      shown += '?';
-    } else {
-      shown += c;
+    if (c != '\n' && c != '\r') {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
     }
   }
-  return shown;
+  return VisibleText(line);
 }
 
 }  // namespace

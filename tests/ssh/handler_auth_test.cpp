@@ -26,7 +26,7 @@ TEST_F(HandlerTest, KeyboardInteractiveAsksEachQuestionWithItsEchoAndSendsTheAns
   EXPECT_EQ(handler->Message(), "Login Two questions Code: \r\n");
   EXPECT_TRUE(handler->PromptEchoes());
   EXPECT_EQ(Answer(*handler, "123456\r"), kSSHLoginPrompt);
-  EXPECT_EQ(handler->Message(), "Secret?[2J: \r\n");  // control bytes from the server made visible
+  EXPECT_EQ(handler->Message(), "Secret\\x1b[2J: \r\n");  // control bytes from the server made visible
   EXPECT_FALSE(handler->PromptEchoes());
   EXPECT_TRUE(server.received.empty());
   EXPECT_EQ(Answer(*handler, "s3\r"), 0);
