@@ -73,14 +73,16 @@ class X25519Agreement final : public SSHKeyAgreement {
   std::string Finish(std::span<const uint8_t> serverValue, SecretBytes& secret) override {
     if (serverValue.size() != 32) return "Bad curve25519 public key: not 32 bytes";
     EvpPkey peer(EVP_PKEY_new_raw_public_key(EVP_PKEY_X25519, nullptr, serverValue.data(), 32));
-    if (!peer || !key_ || !Derive(key_.get(), peer.get(), secret)) {
-      return "curve25519 key agreement failed " + OpenSSLErrorText();
-    }
+    if (!peer || !key_) return "curve25519 key agreement failed " + OpenSSLErrorText();
+    // A low-order point from the server gives K = 0, known to anyone (RFC 7748
+    // section 6.1). OpenSSL's derivation fails on it; the check below holds
+    // should it not.
+    const bool derived = Derive(key_.get(), peer.get(), secret);
     key_.reset();
-    // A low-order point from the server gives K = 0, known to anyone (RFC 7748 section 6.1).
-    if (std::all_of(secret.data(), secret.data() + secret.size(), [](uint8_t b) { return b == 0; })) {
+    if (!derived || std::all_of(secret.data(), secret.data() + secret.size(), [](uint8_t b) { return b == 0; })) {
+      OpenSSLErrorText();
       secret.Wipe();
-      return "curve25519 shared secret is all zero: refused";
+      return "curve25519 shared secret is all zero (a low-order point from the server): refused";
     }
     return {};
   }

@@ -167,7 +167,10 @@ TEST(KeyAgreement, WeakOrForeignServerValuesAreRefused) {
   offCurve[0] = 0x04;
   const Case cases[] = {
       // u = 0 is of low order: K would be all zero.
-      {"curve25519-sha256", Bytes(32, 0), "curve25519"},
+      {"curve25519-sha256", Bytes(32, 0), "curve25519 shared secret is all zero (a low-order point"},
+      {"curve25519-sha256", Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "curve25519 shared secret is all zero (a low-order point"},
       {"curve25519-sha256", Bytes(31, 9), "Bad curve25519 public key: not 32 bytes"},
       {"ecdh-sha2-nistp256", offCurve, "Bad P-256 public key: not a point on the curve"},
       {"ecdh-sha2-nistp256", Bytes(33, 0x02), "Bad P-256 public key: not a point on the curve"},
