@@ -1,0 +1,145 @@
+#include "view/screen_painter.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "terminal/terminal.h"
+#include "view/block_shapes.h"
+#include "view/box_lines.h"
+#include "view/line_draw.h"
+#include "view/term_palette.h"
+
+namespace quill {
+
+namespace {
+
+// Pictures kept before the cache starts over: far more colour pairs and characters than
+// a screen holds.
+constexpr qsizetype kMaxImages = 8192;
+
+bool Blank(char16_t code) { return code <= u' ' || code == u'\u3000'; }
+
+}  // namespace
+
+ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing)
+    : glyphs_(renderFont),
+      metrics_(MeasureCell(glyphs_.Font(0), rowSpacing)),
+      shapeHeight_(metrics_.height - rowSpacing),
+      row_((Terminal::LineCells + 1) * std::max(metrics_.width, 1), std::max(metrics_.height, 1),
+           QImage::Format_RGB32) {
+  rowBits_ = reinterpret_cast<uint32_t*>(row_.bits());
+  rowStride_ = row_.bytesPerLine() / 4;
+}
+
+QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
+  const int w = metrics_.width;
+  QImage image((placement == kWide ? 2 : 1) * w, metrics_.height, QImage::Format_RGB32);
+  image.fill(QColor(TermPalette[bg]));
+  QPainter p(&image);
+  const QRect box(0, 0, image.width(), shapeHeight_);
+  if (IsBlockShape(code)) {
+    DrawBlockShape(p, code, box, QColor(TermPalette[fg]));
+    return image;
+  }
+  if (IsBoxLine(code)) {
+    DrawBoxLine(p, code, box, QColor(TermPalette[fg]), std::max(1, (w + 4) / 8));
+    return image;
+  }
+  const float room = float(image.width());
+  const GlyphCache::Glyph& g = placement == kNarrow ? glyphs_.LookupNarrow(code, room) : glyphs_.Lookup(code);
+  // Centred when the glyph does not fill its cells exactly; the picture's edge cuts what
+  // is wider, so nothing spills into a neighbour.
+  const bool centred = placement != kNarrow || g.advance > room + 0.5f;
+  const int x = centred ? int(std::lround((room - g.advance) / 2)) : 0;
+  QGlyphRun run;
+  run.setRawFont(glyphs_.Font(g.font));
+  run.setGlyphIndexes({g.index});
+  run.setPositions({QPointF(x, metrics_.baseline)});
+  p.setPen(QColor(TermPalette[fg]));
+  p.drawGlyphRun(QPointF(0, 0), run);
+  return image;
+}
+
+const QImage& ScreenPainter::CellImage(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
+  const quint64 key = quint64(code) | quint64(fg) << 16 | quint64(bg) << 20 | quint64(placement) << 24;
+  auto it = images_.find(key);
+  if (it == images_.end()) it = images_.insert(key, RenderCell(code, fg, bg, placement));
+  return *it;
+}
+
+void ScreenPainter::CopyCell(const QImage& image, int part, int x) {
+  const int w = metrics_.width;
+  const qsizetype stride = image.bytesPerLine() / 4;
+  const auto* src = reinterpret_cast<const uint32_t*>(image.constBits()) + part * w;
+  uint32_t* dest = rowBits_ + x;
+  for (int y = 0; y < metrics_.height; ++y, src += stride, dest += rowStride_)
+    std::memcpy(dest, src, size_t(w) * 4);
+}
+
+void ScreenPainter::FillCells(int x, int cells, uint8_t bg) {
+  const size_t n = size_t(cells) * size_t(metrics_.width);
+  uint32_t* dest = rowBits_ + x;
+  for (int y = 0; y < metrics_.height; ++y, dest += rowStride_) std::fill_n(dest, n, uint32_t(TermPalette[bg]));
+}
+
+bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
+                             bool blinkHidden, int row) {
+  if (metrics_.width <= 0 || metrics_.height <= 0) return false;
+  if (images_.size() > kMaxImages) images_.clear();
+  const int line = terminal.ViewRingIndex(row);
+  const int w = metrics_.width;
+  const int first = terminal.FViewCol;
+  const int end = first + terminal.FCols;
+  bool blinkSeen = false;
+  for (int col = first, x = 0; col < end; ++col, x += w) {
+    const ScreenCell& cell = terminal.Cell(line, col);
+    const CellColours c = ColoursOf(cell.attr, selection.IsCellSelected(row, col, first));
+    blinkSeen |= c.blinks;
+    const bool hidden = blinkHidden && c.blinks;
+    const char16_t code = cell.ch.code;
+    switch (cell.ch.kind) {
+      case ckWideLeft: {
+        const ScreenCell& right = terminal.Cell(line, col + 1);
+        const CellColours rc = ColoursOf(right.attr, selection.IsCellSelected(row, col + 1, first));
+        blinkSeen |= rc.blinks;
+        if (hidden) {
+          FillCells(x, 2, rc.bg);  // both cells in the right half's background
+        } else if (Blank(code)) {
+          FillCells(x, 1, c.bg);
+          FillCells(x + w, 1, rc.bg);
+        } else {
+          // Each half from the picture in its own cell's colours.
+          CopyCell(CellImage(code, c.fg, c.bg, kWide), 0, x);
+          CopyCell(CellImage(code, rc.fg, rc.bg, kWide), 1, x + w);
+        }
+        ++col;
+        x += w;
+        break;
+      }
+      case ckNarrow:
+        if (cell.attr.flags & cfLineDrawing) {
+          // Drawn in every blink phase.
+          const char16_t glyph = LineDrawGlyph(cell.ch.lead, terminal.LangType);
+          if (glyph)
+            CopyCell(CellImage(glyph, c.fg, c.bg, kLineDrawing), 0, x);
+          else
+            FillCells(x, 1, c.bg);
+        } else if (hidden || Blank(code)) {
+          FillCells(x, 1, c.bg);
+        } else {
+          CopyCell(CellImage(code, c.fg, c.bg, kNarrow), 0, x);
+        }
+        break;
+      default:  // a right half without its left, a pending lead byte: background only
+        FillCells(x, 1, c.bg);
+        break;
+    }
+  }
+  painter.drawImage(QPoint(0, row * metrics_.height), row_, QRect(0, 0, terminal.FCols * w, metrics_.height));
+  return blinkSeen;
+}
+
+}  // namespace quill

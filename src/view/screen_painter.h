@@ -1,0 +1,57 @@
+#pragma once
+// Paints window rows of the screen model with the 16-colour palette. Every character is
+// drawn once per colour pair into a small cached picture of its cells (glyph at its
+// fixed place in the cell, anti-aliased on the cell's background, cut to the cells);
+// a row is then put together by copying those pictures cell by cell into a row buffer
+// and goes to the device in one image draw. A double-width character whose halves have
+// different colours copies each half from the picture in that half's colours.
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <cstdint>
+
+#include "view/cell_font.h"
+#include "view/glyph_cache.h"
+#include "view/selection.h"
+
+class QPainter;
+
+namespace quill {
+
+class Terminal;
+
+class ScreenPainter {
+ public:
+  ScreenPainter(const QFont& renderFont, uint8_t rowSpacing);
+
+  const CellMetrics& Metrics() const { return metrics_; }
+
+  // Paints window row `row` into its band (top row × cell height). blinkHidden: the
+  // blink phase that hides blinking text. Returns whether the row holds a blinking cell.
+  bool PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection, bool blinkHidden, int row);
+
+ private:
+  // Where a character sits in its picture.
+  enum Placement : uint8_t {
+    kNarrow,       // one cell, at its left edge (centred when wider than the cell)
+    kWide,         // two cells, centred on them
+    kLineDrawing,  // one cell, centred: the middle of a full-width box character
+  };
+
+  // The picture of code in fg on bg; valid until the next call.
+  const QImage& CellImage(char16_t code, uint8_t fg, uint8_t bg, Placement placement);
+  QImage RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement);
+  // Copies cell `part` (0, or 1 for a right half) of a picture to x in the row buffer.
+  void CopyCell(const QImage& image, int part, int x);
+  void FillCells(int x, int cells, uint8_t bg);
+
+  GlyphCache glyphs_;
+  CellMetrics metrics_;
+  int shapeHeight_;  // the cell without the row spacing
+  QHash<quint64, QImage> images_;
+  QImage row_;  // one row of cells, plus room for a double-width character at its end
+  uint32_t* rowBits_ = nullptr;
+  qsizetype rowStride_ = 0;  // in pixels
+};
+
+}  // namespace quill
