@@ -3,16 +3,22 @@
 //   1  ReceiveData with keys in force and the shell open: the input is a list
 //      of payloads that a server under fixed keys frames, then raw bytes,
 //   2  the payload getters over one received payload,
-//   3  the ssh-dss host key and signature parser.
-// The second byte sets the size of each read.
+//   3  the host key and signature parsers: the third byte picks the algorithm,
+//   4  the key agreements with a server value: the third byte picks the method,
+//   5  the OpenSSH private key file parser (unencrypted keys are also loaded),
+//   6  a packet layer receiving under a modern transform: the third byte picks it.
+// The second byte sets the size of each read (3-5: where the input splits).
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "handler_probe.h"
-#include "ssh/dss_signature.h"
+#include "ssh/key_agreement.h"
+#include "ssh/key_exchange.h"
+#include "ssh/key_file.h"
 #include "ssh/payload.h"
+#include "ssh/public_key.h"
 #include "ssh/ssh_handler.h"
 
 namespace {
@@ -92,11 +98,58 @@ void FuzzPayload(std::span<const uint8_t> input) {
   }
 }
 
-void FuzzHostKey(std::span<const uint8_t> input) {
+void FuzzHostKey(std::span<const uint8_t> input, size_t split) {
   if (input.size() < 2) return;
-  const size_t split = std::min<size_t>(input[0] * 8u, input.size() - 1);
+  const std::vector<std::string>& algorithms = quill::SSHAlgorithms::Defaults().hostKey;
+  const std::string& algorithm = algorithms[input[0] % algorithms.size()];
+  input = input.subspan(1);
+  split = std::min(split * 8, input.size());
   const uint8_t hash[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-  quill::VerifyDssSignature(input.subspan(1, split), input.subspan(1 + split), hash);
+  quill::VerifySignature(algorithm, input.subspan(0, split), input.subspan(split), hash);
+}
+
+void FuzzKeyAgreement(std::span<const uint8_t> input) {
+  if (input.empty()) return;
+  const std::vector<std::string>& methods = quill::SSHAlgorithms::Defaults().kex;
+  auto agreement = quill::MakeKeyAgreement(methods[input[0] % methods.size()]);
+  if (agreement->Start().empty()) __builtin_trap();
+  quill::SecretBytes secret;
+  const std::string problem = agreement->Finish(input.subspan(1), secret);
+  if (!problem.empty() && !secret.empty()) __builtin_trap();  // a refused value leaves no secret
+}
+
+void FuzzKeyFile(std::span<const uint8_t> input) {
+  std::string problem;
+  const auto file = quill::ParseKeyFile(
+      {reinterpret_cast<const char*>(input.data()), input.size()}, problem);
+  // Encrypted keys would run bcrypt_pbkdf for as many rounds as the input says.
+  if (file && !file->Encrypted()) quill::OpenKeyFile(*file, {}, problem);
+}
+
+void FuzzTransform(std::span<const uint8_t> input, size_t readSize) {
+  if (input.empty()) return;
+  static constexpr const char* kSuites[][2] = {{"chacha20-poly1305@openssh.com", ""},
+                                               {"aes128-gcm@openssh.com", ""},
+                                               {"aes256-ctr", "hmac-sha2-256-etm@openssh.com"},
+                                               {"aes128-ctr", "hmac-sha2-512"}};
+  const auto& suite = kSuites[input[0] % std::size(kSuites)];
+  quill::SSHTransformKeys keys;
+  keys.cipher = suite[0];
+  keys.mac = suite[1];
+  keys.key = quill::SecretBytes(quill::CipherKeySize(keys.cipher));
+  keys.iv = quill::SecretBytes(quill::CipherIvSize(keys.cipher));
+  keys.macKey = quill::SecretBytes(quill::MacKeySize(keys.mac));
+  quill::TSSHPacketLayer layer(nullptr);
+  layer.InstallReceiving(quill::MakePacketTransform(keys, false), false);
+  input = input.subspan(1);
+  // Held bytes are offered again with the next read behind them, as the handler does.
+  size_t start = 0, end = 0;
+  while (end < input.size()) {
+    end = std::min(input.size(), end + readSize);
+    const int64_t result = layer.UnpackPacket(input.data() + start, end - start);
+    if (result == 0) return;
+    if (result > 0) start += static_cast<size_t>(result);
+  }
 }
 
 }  // namespace
@@ -105,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const std::span<const uint8_t> rest(data + 2, size - 2);
   const size_t readSize = data[1] == 0 ? rest.size() + 1 : data[1];
-  switch (data[0] % 4) {
+  switch (data[0] % 7) {
     case 0: {
       TSSHHandler handler = MakeHandler();
       Feed(handler, rest, readSize);
@@ -113,7 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: FuzzEncrypted(rest, readSize); break;
     case 2: FuzzPayload(rest); break;
-    case 3: FuzzHostKey(rest); break;
+    case 3: FuzzHostKey(rest, data[1]); break;
+    case 4: FuzzKeyAgreement(rest); break;
+    case 5: FuzzKeyFile(rest); break;
+    case 6: FuzzTransform(rest, readSize); break;
   }
   return 0;
 }

@@ -23,11 +23,14 @@ namespace {
 constexpr std::string_view kUsage =
     "connect telnet|ssh|ssl HOST PORT [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
     "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT]... "
-    "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE]";
+    "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE] [--identity FILE]... "
+    "[--passphrase-file F] [--no-agent]";
 
 constexpr std::string_view kDetails =
     "  --lang defaults to big5 (uao: Big5-UAO), --term to ansi, --timeout to 10 seconds per step.\n"
     "  --send types its text as keys: \\r is the Enter key; \\n \\e \\t \\\\ \\xHH.\n"
+    "  SSH logs in with the agent's keys (unless --no-agent), then the --identity files\n"
+    "  (default ~/.ssh/id_ed25519, id_ecdsa, id_rsa), keyboard-interactive, the password.\n"
     "  After the steps the session must be established (SSH: the shell open; Telnet, SSL:\n"
     "  the host's first output), within --timeout. The screen is printed at the end, or as\n"
     "  it stood when the connection closed.\n"
@@ -36,8 +39,8 @@ constexpr std::string_view kDetails =
     "  connection failed or was refused, no session was established, or a host key was\n"
     "  not accepted.\n";
 
-// The first line of the file, without its line end.
-std::string ReadPassword(const std::string& path) {
+// The first line of the file, without its line end (a password or passphrase).
+std::string ReadSecretLine(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
   std::string password;
@@ -66,6 +69,7 @@ int RunConnect(std::span<char* const> args) {
   QCoreApplication app(argc, argv);
   ConnectOptions options;
   std::string password;
+  SSHAuthOptions auth;
   QList<QSslCertificate> authorities;
   try {
     options = ParseConnectOptions(args);
@@ -74,7 +78,14 @@ int RunConnect(std::span<char* const> args) {
                   kDetails.data());
       return 0;
     }
-    if (!options.passwordFile.empty()) password = ReadPassword(options.passwordFile);
+    if (!options.passwordFile.empty()) password = ReadSecretLine(options.passwordFile);
+    for (const std::string& identity : options.identityFiles) {
+      if (!std::ifstream(identity)) throw ArgumentError("cannot read " + identity + ": " + std::strerror(errno));
+    }
+    auth.useAgent = !options.noAgent;
+    auth.identityFiles = options.identityFiles;
+    auth.defaultIdentityFiles = true;
+    if (!options.passphraseFile.empty()) auth.passphrase = ReadSecretLine(options.passphraseFile);
     if (!options.caFile.empty()) authorities = ReadAuthorities(options.caFile);
   } catch (const ArgumentError& error) {
     std::fprintf(stderr, "quillmere-cli connect: %s\n", error.what());
@@ -87,6 +98,7 @@ int RunConnect(std::span<char* const> args) {
   session.SetTermType(options.termType);
   if (!options.knownHostsFile.empty()) session.SetKnownHostsFile(options.knownHostsFile);
   session.AddCaCertificates(authorities);
+  session.SetSshAuthOptions(std::move(auth));
   ConnectScript script(session, options);
   QMetaObject::invokeMethod(&script, [&] {
     script.Start(password);

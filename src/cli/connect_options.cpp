@@ -93,6 +93,9 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     else if (name == "--known-hosts") options.knownHostsFile = reader.Value();
     else if (name == "--accept-new-host-key") options.acceptNewHostKey = true;
     else if (name == "--ca-file") options.caFile = reader.Value();
+    else if (name == "--identity") options.identityFiles.emplace_back(reader.Value());
+    else if (name == "--passphrase-file") options.passphraseFile = reader.Value();
+    else if (name == "--no-agent") options.noAgent = true;
     else throw ArgumentError("unknown option " + std::string(name));
   }
   if (options.help) return options;

@@ -28,6 +28,9 @@ struct ConnectOptions {
   std::vector<ConnectStep> steps;
   std::string knownHostsFile;
   bool acceptNewHostKey = false;
+  std::vector<std::string> identityFiles;  // SSH key files, tried in order
+  std::string passphraseFile;
+  bool noAgent = false;
   std::string caFile;
   bool help = false;
 };

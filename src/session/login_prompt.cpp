@@ -40,7 +40,7 @@ void TelnetSession::DisplayInteractive() {
     CloseSocket();
   }
   FInteractiveBuf.erase(0, size_t(used));
-  FMaskInput = line == "password:";
+  FMaskInput = FSSHHandler && !FSSHHandler->PromptEchoes();
   --FInteractiveLines;
   core_->FlushDamage();
 }
@@ -50,11 +50,14 @@ void TelnetSession::SubmitLoginEntry() {
   WriteLocalEcho(false);
   emit localEchoChanged(false);
   FMaskInput = false;
-  if (FSSHHandler)
-    FSSHHandler->SubmitLogin(reinterpret_cast<const uint8_t*>(FLineBuffer.data()), FLineBuffer.size());
+  const int32_t result =
+      FSSHHandler ? FSSHHandler->SubmitLogin(reinterpret_cast<const uint8_t*>(FLineBuffer.data()), FLineBuffer.size())
+                  : 0;
   explicit_bzero(FLineBuffer.data(), FLineBuffer.size());  // it may hold the password
   FLineBuffer.clear();
   FEnterEndedLogin = true;
+  // The answer may lead to the next question (keyboard-interactive, a wrong passphrase).
+  if (FSSHHandler) HandleSshResult(result);
 }
 
 }  // namespace quill

@@ -18,6 +18,7 @@
 #include "session/core/session_host.h"
 #include "session/session_types.h"
 #include "session/threaded_timer.h"
+#include "ssh/public_key_auth.h"
 #include "terminal/double_byte_keys.h"
 
 class QSslSocket;
@@ -97,6 +98,8 @@ class TelnetSession final : public QObject, private SessionHost {
 
   // Where SSH host keys are pinned (KnownHosts::DefaultPath() unless set).
   void SetKnownHostsFile(std::string path) { knownHostsPath_ = std::move(path); }
+  // The keys SSH logins offer: by default the agent's and the default key files.
+  void SetSshAuthOptions(SSHAuthOptions options) { sshAuth_ = std::move(options); }
   // Certificate authorities trusted for SSL sessions besides the system's.
   void AddCaCertificates(const QList<QSslCertificate>& certificates) { extraAuthorities_ += certificates; }
 
@@ -198,6 +201,7 @@ class TelnetSession final : public QObject, private SessionHost {
   QString hostName_;
   uint16_t port_ = 0;
   std::string knownHostsPath_;
+  SSHAuthOptions sshAuth_ = SSHAuthOptions::Standard();
   QList<QSslCertificate> extraAuthorities_;
   QStringList tlsProblems_;
   uint8_t sshInput_[SessionCore::kMaxRead];

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "session/session.h"
+#include "ssh/quick_ack.h"
 #include "ssh/ssh_handler.h"
 
 namespace quill {
@@ -16,11 +17,15 @@ std::unique_ptr<TSSHHandler> TelnetSession::MakeSshHandler(const std::string& us
     if (FClientSocket->state() == QAbstractSocket::ConnectedState)
       FClientSocket->write(reinterpret_cast<const char*>(bytes), qint64(count));
   };
-  return std::make_unique<TSSHHandler>(kIdentification, userName, password, std::move(sink), std::move(check));
+  return std::make_unique<TSSHHandler>(kIdentification, userName, password, std::move(sink), std::move(check),
+                                       sshAuth_);
 }
 
 void TelnetSession::ReceiveSshBytes(int count) {
-  if (FSSHHandler) HandleSshResult(FSSHHandler->ReceiveData(sshInput_, size_t(count)));
+  if (!FSSHHandler) return;
+  // Until the shell is up, every server message is acknowledged at once.
+  if (!FSSHHandler->ChannelOpen()) RearmQuickAck(int(FClientSocket->socketDescriptor()));
+  HandleSshResult(FSSHHandler->ReceiveData(sshInput_, size_t(count)));
 }
 
 void TelnetSession::HandleSshResult(int32_t result) {

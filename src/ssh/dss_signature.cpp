@@ -14,7 +14,7 @@ constexpr size_t kQBytes = 20;      // 160 bits
 }  // namespace
 
 bool VerifyDssSignature(std::span<const uint8_t> keyBlob, std::span<const uint8_t> signatureBlob,
-                        std::span<const uint8_t, kSHA1DigestSize> exchangeHash) {
+                        std::span<const uint8_t> exchangeHash) {
   SSHWireReader key(keyBlob);
   const std::string_view keyType = AsText(key.ReadString());
   const std::span<const uint8_t> pField = key.ReadString();

@@ -14,6 +14,6 @@ namespace quill {
 // (p at most 1024 bits, q at most 160 bits); anything else, any parse failure
 // and any bad signature give false.
 bool VerifyDssSignature(std::span<const uint8_t> keyBlob, std::span<const uint8_t> signatureBlob,
-                        std::span<const uint8_t, kSHA1DigestSize> exchangeHash);
+                        std::span<const uint8_t> exchangeHash);
 
 }  // namespace quill

@@ -212,6 +212,19 @@ KnownHosts::Result KnownHosts::Lookup(std::string_view host, uint16_t port,
   return {HostKeyStatus::New, {}};
 }
 
+std::vector<std::string> KnownHosts::KeyTypes(std::string_view host, uint16_t port) const {
+  const std::string name = HostEntryName(host, port);
+  std::vector<std::string> types;
+  std::ifstream file(path_);
+  std::string text;
+  while (std::getline(file, text)) {
+    const auto line = ParseLine(text);
+    if (!line || !HostFieldMatches(line->hosts, name)) continue;
+    if (std::find(types.begin(), types.end(), line->keyType) == types.end()) types.emplace_back(line->keyType);
+  }
+  return types;
+}
+
 void KnownHosts::Add(std::string_view host, uint16_t port, std::string_view keyType,
                      std::span<const uint8_t> keyBlob) const {
   if (!FitsInLine(host)) ThrowFileError(path_, "host name not usable in a known_hosts line");

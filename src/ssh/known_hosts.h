@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quill {
 
@@ -39,6 +40,9 @@ class KnownHosts {
   // the user is asked rather than the key trusted).
   Result Lookup(std::string_view host, uint16_t port, std::string_view keyType,
                 std::span<const uint8_t> keyBlob) const;
+
+  // The key types on file for this host, in file order, each once.
+  std::vector<std::string> KeyTypes(std::string_view host, uint16_t port) const;
 
   // Appends a plain line, creating the folder and the file (mode 0600) if needed.
   // Throws std::runtime_error naming the file and the reason, also for a host name

@@ -10,6 +10,7 @@ std::string_view SSHMessageName(uint8_t number) {
     case kMsgDebug: return "DEBUG";
     case kMsgServiceRequest: return "SERVICE_REQUEST";
     case kMsgServiceAccept: return "SERVICE_ACCEPT";
+    case kMsgExtInfo: return "EXT_INFO";
     case kMsgKexInit: return "KEXINIT";
     case kMsgNewKeys: return "NEWKEYS";
     case kMsgKexDHInit: return "KEXDH_INIT";
@@ -18,6 +19,8 @@ std::string_view SSHMessageName(uint8_t number) {
     case kMsgUserAuthFailure: return "USERAUTH_FAILURE";
     case kMsgUserAuthSuccess: return "USERAUTH_SUCCESS";
     case kMsgUserAuthBanner: return "USERAUTH_BANNER";
+    case kMsgUserAuthInfoRequest: return "USERAUTH_INFO_REQUEST";
+    case kMsgUserAuthInfoResponse: return "USERAUTH_INFO_RESPONSE";
     case kMsgGlobalRequest: return "GLOBAL_REQUEST";
     case kMsgRequestSuccess: return "REQUEST_SUCCESS";
     case kMsgRequestFailure: return "REQUEST_FAILURE";

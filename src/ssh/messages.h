@@ -12,6 +12,7 @@ enum SSHMessage : uint8_t {
   kMsgDebug = 4,
   kMsgServiceRequest = 5,
   kMsgServiceAccept = 6,
+  kMsgExtInfo = 7,
   kMsgKexInit = 20,
   kMsgNewKeys = 21,
   kMsgKexDHInit = 30,
@@ -20,6 +21,10 @@ enum SSHMessage : uint8_t {
   kMsgUserAuthFailure = 51,
   kMsgUserAuthSuccess = 52,
   kMsgUserAuthBanner = 53,
+  // 60 answers the pending method: PK_OK (publickey), INFO_REQUEST
+  // (keyboard-interactive); 61 is INFO_RESPONSE.
+  kMsgUserAuthInfoRequest = 60,
+  kMsgUserAuthInfoResponse = 61,
   kMsgGlobalRequest = 80,
   kMsgRequestSuccess = 81,
   kMsgRequestFailure = 82,

@@ -1,8 +1,9 @@
 #pragma once
 // TSSHPacketLayer: the SSH-2 binary packet protocol (RFC 4253 section 6).
-// Frames outgoing payloads with padding and, once keys are installed,
-// 3des-cbc encryption and an hmac-sha1 MAC; parses incoming bytes into
-// payloads, telling the caller when a packet is still incomplete.
+// Frames outgoing payloads with padding and hands them to the transform in
+// force for each direction (none until the first NEWKEYS, then the agreed
+// cipher and MAC); parses incoming bytes into payloads, telling the caller
+// when a packet is still incomplete.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +12,8 @@
 #include <span>
 #include <string>
 
-#include "crypto/des.h"
-#include "crypto/hmac.h"
 #include "crypto/random.h"
+#include "ssh/packet_transform.h"
 #include "ssh/payload.h"
 
 namespace quill {
@@ -21,7 +21,7 @@ namespace quill {
 // Where finished packets go: the session's socket, or a test's recorder.
 using SSHByteSink = std::function<void(const uint8_t* bytes, size_t count)>;
 
-// Keys of one direction, as the key exchange derives them.
+// Keys of one direction of the legacy suite, 3des-cbc and hmac-sha1.
 struct SSHDirectionKeys {
   std::array<uint8_t, 8> iv{};
   std::array<uint8_t, 24> cipherKey{};  // bytes 0-7, 8-15, 16-23: the three DES keys
@@ -31,12 +31,9 @@ struct SSHDirectionKeys {
 class TSSHPacketLayer {
  public:
   static constexpr uint32_t kMaxPacketLength = 131072;
-  static constexpr size_t kBlockSize = 8;
-  static constexpr size_t kMacSize = 20;
   static constexpr size_t kMaxOutgoingData = 131038;
-  // Sequence prefix, framed packet and MAC of the largest outgoing payload:
-  // 4 + (131038 + 6 + 4 padding) + 20.
-  static constexpr size_t kAssemblySize = 131072;
+  // Sequence number, the largest packet, and its MAC or tag.
+  static constexpr size_t kAssemblySize = 4 + kMaxPacketLength + 4 + SSHPacketTransform::kMaxTagSize;
 
   // Throws TRandomSourceError when the system's random source cannot be read.
   explicit TSSHPacketLayer(SSHByteSink sink);
@@ -63,42 +60,37 @@ class TSSHPacketLayer {
   int64_t UnpackPacket(const uint8_t* bytes, size_t count);
   const std::string& Error() const { return error_; }
 
-  // Switches both directions to encryption and MACs; called by the key
-  // exchange, also again after a re-key. The sequence numbers run on.
+  // Switches both directions to 3des-cbc and hmac-sha1; the sequence numbers run on.
   void InstallKeys(const SSHDirectionKeys& sending, const SSHDirectionKeys& receiving);
+  // Switches one direction to a new transform, after the client's NEWKEYS
+  // (sending) or the server's (receiving). resetSequence starts its sequence
+  // numbers again at 0, as strict key exchange asks.
+  void InstallSending(std::unique_ptr<SSHPacketTransform> transform, bool resetSequence);
+  void InstallReceiving(std::unique_ptr<SSHPacketTransform> transform, bool resetSequence);
 
-  bool Encrypting() const { return encrypting_; }
+  bool Encrypting() const { return send_->Encrypts(); }
   uint32_t OutSeq() const { return outSeq_; }
   uint32_t InSeq() const { return inSeq_; }
   TRandomGenerator& Random() { return random_; }
 
  private:
-  int64_t UnpackPlain(const uint8_t* bytes, size_t count);
-  int64_t UnpackEncrypted(const uint8_t* bytes, size_t count);
   // Checks the length field: true when it can frame a packet.
   bool CheckLength(uint32_t packetLength);
-  // Loads the payload of a whole decoded packet (length field first).
-  bool LoadPayload(const uint8_t* packet, uint32_t packetLength);
 
   SSHByteSink sink_;
   TSSHPayload outgoing_;
   TSSHPayload incoming_;
   uint32_t outSeq_ = 0;
   uint32_t inSeq_ = 0;
-  bool encrypting_ = false;
   TRandomGenerator random_;
-
-  TripleDESContext sendCipher_{};
-  std::array<uint8_t, kBlockSize> sendChain_{};
-  TripleDESContext receiveCipher_{};
-  // Chaining value at the start of the next packet to be received.
-  std::array<uint8_t, kBlockSize> receiveChain_{};
-  std::array<uint8_t, kHmacPadSize> sendInner_{}, sendOuter_{};
-  std::array<uint8_t, kHmacPadSize> receiveInner_{}, receiveOuter_{};
+  std::unique_ptr<SSHPacketTransform> send_, receive_;
 
   std::unique_ptr<uint8_t[]> assembly_;  // sequence number, packet, MAC
   size_t lastFramedSize_ = 0;
-  std::unique_ptr<uint8_t[]> decrypted_;  // sequence number, decrypted packet
+  std::unique_ptr<uint8_t[]> decrypted_;  // sequence number, decrypted packet, MAC
+  // The length of the packet whose first bytes are decoded in decrypted_
+  // while the rest is awaited; 0 when none is.
+  uint32_t pendingLength_ = 0;
   std::string error_;
 };
 

@@ -24,30 +24,33 @@ constexpr size_t kMaxHeldWhilePaused = 4 * TSSHPacketLayer::kMaxPacketLength;
 constexpr size_t kMaxPendingChannelData = 1 << 20;
 constexpr size_t kOutputReserve = 131072;
 
-void EraseText(std::string& text) {
-  volatile char* bytes = text.data();
-  for (size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
-  text.clear();
-}
-
 }  // namespace
 
 TSSHHandler::TSSHHandler(std::string_view identification, std::string_view userName,
                          std::string_view password, SSHByteSink sink,
-                         SSHHostKeyCheck hostKeyCheck)
+                         SSHHostKeyCheck hostKeyCheck, SSHAuthOptions authOptions)
     : layer_(std::move(sink)),
       kex_(identification),
       hostKeyCheck_(std::move(hostKeyCheck)),
       clientIdent_(identification),
       userName_(userName),
       password_(password),
+      publicKeys_(std::move(authOptions)),
       output_(kOutputReserve + 1, 0) {
   input_.reserve(TSSHPacketLayer::kMaxPacketLength + 65536);
+  // A host known by one key type is asked for that type first, so that it is
+  // not taken for a new host because the server prefers another.
+  kex_.PreferHostKeyTypes(hostKeyCheck_.store.KeyTypes(hostKeyCheck_.host, hostKeyCheck_.port));
 }
 
 TSSHHandler::~TSSHHandler() { ErasePassword(); }
 
 void TSSHHandler::ErasePassword() { EraseText(password_); }
+
+void TSSHHandler::EraseText(std::string& text) {
+  WipeBytes(text.data(), text.size());
+  text.clear();
+}
 
 int32_t TSSHHandler::ReceiveData(const uint8_t* bytes, size_t count) {
   outputCount_ = 0;
@@ -122,7 +125,12 @@ int32_t TSSHHandler::RunPacketLoop() {
   while (position < input_.size() && !paused) {
     const int64_t consumed = layer_.UnpackPacket(input_.data() + position, input_.size() - position);
     if (consumed < 0) break;  // the rest is an incomplete packet: held
-    if (consumed == 0) return End(kSSHDisconnected, layer_.Error());
+    if (consumed == 0) {
+      // After the end, what follows may be under keys never installed (the
+      // server's EXT_INFO after its NEWKEYS): the first reason stands.
+      if (finalResult_ == 0) End(kSSHDisconnected, layer_.Error());
+      break;
+    }
     position += static_cast<size_t>(consumed);
     paused = Dispatch() == kSSHHostKeyConfirm;
   }
@@ -138,14 +146,20 @@ int32_t TSSHHandler::Dispatch() {
   // Once the connection is over, the rest of the read is only searched for
   // data to show and for the server's reason.
   if (finalResult_ != 0 && type != kMsgChannelData && type != kMsgDisconnect) return 0;
+  if (!StrictOrderKept(type)) {
+    return End(kSSHDisconnected, "Unexpected " + std::string(SSHMessageName(type)) +
+                                     " message during the initial key exchange (strict key exchange)");
+  }
   switch (type) {
     case kMsgDisconnect: return OnDisconnect();
     case kMsgServiceAccept: return OnServiceAccept();
     case kMsgKexInit: return OnKexInit();
     case kMsgNewKeys: return OnNewKeys();
     case kMsgKexDHReply: return OnKexDHReply();
+    case kMsgExtInfo: return OnExtInfo();
     case kMsgUserAuthFailure: return OnUserAuthFailure();
     case kMsgUserAuthSuccess: return OnUserAuthSuccess();
+    case kMsgUserAuthInfoRequest: return OnUserAuthReply60();
     case kMsgGlobalRequest: return OnGlobalRequest();
     case kMsgChannelOpenConfirmation: return OnChannelOpenConfirmation();
     case kMsgChannelOpenFailure: return OnChannelOpenFailure();
@@ -173,8 +187,9 @@ int32_t TSSHHandler::Unexpected() {
              "Unexpected " + std::string(SSHMessageName(layer_.Incoming().MessageType())) + " message");
 }
 
-int32_t TSSHHandler::Prompt(std::string_view text) {
+int32_t TSSHHandler::Prompt(std::string_view text, bool echoes) {
   message_ = text;
+  promptEchoes_ = echoes;
   promptLines_ = 1;
   promptRaised_ = true;
   return kSSHLoginPrompt;
@@ -182,13 +197,30 @@ int32_t TSSHHandler::Prompt(std::string_view text) {
 
 // ---- key exchange ----
 
+bool TSSHHandler::StrictOrderKept(uint8_t type) {
+  // Strict key exchange (the Terrapin fix): until the first NEWKEYS only the
+  // exchange's own messages may come, and KEXINIT must come first. Which
+  // mode holds is known from the server's KEXINIT, so what came before it is
+  // remembered and judged then.
+  if (newKeysReceived_) return true;
+  if (type != kMsgKexInit) otherBeforeKexInit_ = otherBeforeKexInit_ || kexState_ == KexState::Idle;
+  if (kexState_ == KexState::Idle) return true;  // the KEXINIT itself judges what came before
+  if (!kex_.Strict()) return true;
+  return type == kMsgKexDHReply || type == kMsgNewKeys || type == kMsgDisconnect;
+}
+
 int32_t TSSHHandler::OnKexInit() {
   if (kexState_ != KexState::Idle) return Unexpected();
   std::string problem = kex_.AcceptServerKexInit(layer_.Incoming());
   if (!problem.empty()) return End(kSSHDisconnected, std::move(problem));
+  if (kex_.Initial() && kex_.Strict() && otherBeforeKexInit_) {
+    return End(kSSHDisconnected, "KEXINIT was not the first message (strict key exchange)");
+  }
   kex_.WriteClientKexInit(layer_.Outgoing(), layer_.Random());
   layer_.SendPacket();
-  kex_.WriteKexDHInit(layer_.Outgoing());
+  if (!kex_.WriteKexDHInit(layer_.Outgoing())) {
+    return End(kSSHDisconnected, "Key exchange failed: " + kex_.Negotiated().kex + " key not made");
+  }
   layer_.SendPacket();
   kexState_ = KexState::AwaitingReply;
   return 0;
@@ -199,9 +231,9 @@ int32_t TSSHHandler::OnKexDHReply() {
   switch (kex_.AcceptKexDHReply(layer_.Incoming())) {
     case TSSHKeyExchange::ReplyOutcome::Malformed: return Malformed();
     case TSSHKeyExchange::ReplyOutcome::BadDHValue:
-      return End(kSSHDisconnected, "Bad Diffie-Hellman value in KEXDH_REPLY message");
+      return End(kSSHDisconnected, kex_.Problem());
     case TSSHKeyExchange::ReplyOutcome::BadHostKey:
-      return End(kSSHHostKeyFailed, "Host key verification failed");
+      return End(kSSHHostKeyFailed, "Host key verification failed: " + kex_.Problem());
     case TSSHKeyExchange::ReplyOutcome::Accepted: break;
   }
   const std::span<const uint8_t> hostKey = kex_.HostKey();
@@ -213,8 +245,9 @@ int32_t TSSHHandler::OnKexDHReply() {
     kexState_ = KexState::AwaitingNewKeys;
     return 0;
   }
+  const std::string keyType = kex_.HostKeyType();
   const KnownHosts::Result known =
-      hostKeyCheck_.store.Lookup(hostKeyCheck_.host, hostKeyCheck_.port, kHostKeyAlgorithm, hostKey);
+      hostKeyCheck_.store.Lookup(hostKeyCheck_.host, hostKeyCheck_.port, keyType, hostKey);
   if (known.status == HostKeyStatus::Known) {
     acceptedHostKey_.assign(hostKey.begin(), hostKey.end());
     kexState_ = KexState::AwaitingNewKeys;
@@ -228,7 +261,7 @@ int32_t TSSHHandler::OnKexDHReply() {
                                       hostKeyCheck_.store.Path());
   }
   question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
-                                 hostKeyCheck_.port,   std::string(kHostKeyAlgorithm),
+                                 hostKeyCheck_.port,   keyType,
                                  HostKeyFingerprint(hostKey), known.knownFingerprint};
   kexState_ = KexState::AwaitingDecision;
   return kSSHHostKeyConfirm;
@@ -246,7 +279,7 @@ int32_t TSSHHandler::ContinueHostKey(HostKeyDecision decision) {
   }
   if (decision == HostKeyDecision::AcceptAndSave) {
     try {
-      hostKeyCheck_.store.Add(hostKeyCheck_.host, hostKeyCheck_.port, kHostKeyAlgorithm, hostKey);
+      hostKeyCheck_.store.Add(hostKeyCheck_.host, hostKeyCheck_.port, kex_.HostKeyType(), hostKey);
       saveError_.clear();
     } catch (const std::exception& error) {
       saveError_ = error.what();
@@ -259,11 +292,14 @@ int32_t TSSHHandler::ContinueHostKey(HostKeyDecision decision) {
 
 int32_t TSSHHandler::OnNewKeys() {
   if (kexState_ != KexState::AwaitingNewKeys) return Unexpected();
+  SSHTransformKeys clientToServer, serverToClient;
+  kex_.DeriveKeys(clientToServer, serverToClient);
+  // The server's NEWKEYS came under the old keys; ours goes out under them.
+  layer_.InstallReceiving(MakePacketTransform(serverToClient, false), kex_.Strict());
   layer_.Outgoing().StartMessage(kMsgNewKeys);
   layer_.SendPacket();
-  SSHDirectionKeys clientToServer, serverToClient;
-  kex_.DeriveKeys(clientToServer, serverToClient);
-  layer_.InstallKeys(clientToServer, serverToClient);
+  layer_.InstallSending(MakePacketTransform(clientToServer, true), kex_.Strict());
+  newKeysReceived_ = true;
   kexState_ = KexState::Idle;
   if (!serviceRequested_) {
     layer_.Outgoing().StartMessage(kMsgServiceRequest);
@@ -279,70 +315,10 @@ int32_t TSSHHandler::OnNewKeys() {
   return 0;
 }
 
-// ---- authentication ----
-
-void TSSHHandler::SendAuthRequest(bool withPassword) {
-  TSSHPayload& out = layer_.Outgoing();
-  out.StartMessage(kMsgUserAuthRequest);
-  out.PutString(userName_);
-  out.PutString("ssh-connection");
-  if (!withPassword) {
-    out.PutString("none");
-    layer_.SendPacket();
-    return;
-  }
-  out.PutString("password");
-  out.PutBoolean(false);
-  out.PutString(password_);
-  layer_.SendPacket();
-  layer_.WipeOutgoing();
-  ErasePassword();
-}
-
-int32_t TSSHHandler::OnServiceAccept() {
-  // Authentication starts only under the keys of an accepted host.
-  if (!serviceRequested_) return Unexpected();
-  if (!userName_.empty()) {
-    SendAuthRequest(!password_.empty());
-    return 0;
-  }
-  authMethod_ = "none";
-  return Prompt("username:\r\n");
-}
-
-int32_t TSSHHandler::OnUserAuthFailure() {
-  if (!serviceRequested_) return Unexpected();
-  const std::string_view methods = AsText(layer_.Incoming().GetString());
-  if (layer_.Incoming().ReadFailed()) return Malformed();
-  if (NameListContains(methods, "password")) {
-    authMethod_ = "password";
-    return Prompt("password:\r\n");
-  }
-  return End(kSSHUnsupported,
-             "no supported authentication method; server offers: " + VisibleText(methods));
-}
-
-void TSSHHandler::SubmitLogin(const uint8_t* text, size_t count) {
-  if (finalResult_ != 0 || authMethod_.empty()) return;
-  std::string line;
-  for (size_t i = 0; i < count; ++i) {
-    if (text[i] != '\r' && text[i] != '\n') line.push_back(static_cast<char>(text[i]));
-  }
-  message_.clear();  // the prompt is answered; it is not shown again at the end
-  const bool isPassword = authMethod_ == "password";
-  authMethod_.clear();
-  if (isPassword) {
-    password_.swap(line);
-  } else {
-    userName_.swap(line);
-  }
-  SendAuthRequest(isPassword);
-  EraseText(line);
-}
-
 int32_t TSSHHandler::OnUserAuthSuccess() {
   if (!serviceRequested_) return Unexpected();
   authMethod_.clear();
+  pendingAuth_.clear();
   TSSHPayload& out = layer_.Outgoing();
   out.StartMessage(kMsgChannelOpen);
   out.PutString("session");
@@ -429,6 +405,19 @@ void TSSHHandler::SendDisconnect(uint32_t reason, std::string_view description) 
 int32_t TSSHHandler::OnChannelClose() {
   SendDisconnect(kDisconnectByApplication, "Finished");
   return End(kSSHDisconnected, message_);
+}
+
+int32_t TSSHHandler::OnExtInfo() {
+  // RFC 8308: only server-sig-algs matters here, for the RSA user key's algorithm.
+  TSSHPayload& in = layer_.Incoming();
+  const uint32_t count = in.GetUInt32();
+  for (uint32_t i = 0; i < count && !in.ReadFailed(); ++i) {
+    const std::string_view name = AsText(in.GetString());
+    const std::string_view value = AsText(in.GetString());
+    if (!in.ReadFailed() && name == "server-sig-algs") serverSigAlgs_ = value;
+  }
+  if (in.ReadFailed()) return Malformed();
+  return 0;
 }
 
 int32_t TSSHHandler::OnDisconnect() {

@@ -1,6 +1,7 @@
 #pragma once
 // TSSHHandler: the client side of one SSH-2 connection for a session: version
-// exchange, key exchange with host-key pinning, password authentication, one
+// exchange, key exchange with host-key pinning, user authentication (public
+// keys of the agent or key files, keyboard-interactive, password), one
 // "session" channel with a vt100 80x24 pty and a shell, and that channel's
 // data both ways. It never touches a socket: the session hands it every block
 // of bytes it reads, and it sends through the byte sink given at construction.
@@ -13,7 +14,8 @@
 //                                      // when n < 0 (it came before the end)
 //   n >= 0                 nothing else to do
 //   kSSHLoginPrompt        show Message() (PromptLines() lines), collect a line
-//                          from the user, hand it to SubmitLogin
+//                          from the user (shown only if PromptEchoes()), hand
+//                          it to SubmitLogin and treat its result like this one
 //   kSSHHostKeyConfirm     ask the user about PendingHostKey() (see below)
 //   kSSHUnsupported, kSSHHostKeyFailed, kSSHDisconnected
 //                          show Message(), close the socket
@@ -51,15 +53,17 @@
 #include "ssh/key_exchange.h"
 #include "ssh/known_hosts.h"
 #include "ssh/packet_layer.h"
+#include "ssh/public_key_auth.h"
 
 namespace quill {
 
 // Results of ReceiveData and ContinueHostKey other than a count of channel
 // data bytes (n >= 0).
 // The server speaks protocol 1 ("unsupported protocol:" and its line), or it
-// offers no password authentication.
+// offers no authentication method the client can use.
 inline constexpr int32_t kSSHUnsupported = -1;
-// A login prompt is in Message(): "username:\r\n" or "password:\r\n".
+// A login prompt is in Message(): "username:\r\n", "password:\r\n", a key
+// file's passphrase or a keyboard-interactive question.
 inline constexpr int32_t kSSHLoginPrompt = -2;
 // The host key's signature failed, the key is revoked, the key changed during a
 // re-key, or the caller refused the key.
@@ -86,7 +90,7 @@ struct SSHHostKeyQuestion {
   HostKeyStatus status = HostKeyStatus::New;  // New or Changed
   std::string host;
   uint16_t port = 22;
-  std::string keyType;           // "ssh-dss"
+  std::string keyType;           // "ssh-ed25519", "ssh-rsa", ...
   std::string fingerprint;       // the server's key, "SHA256:..."
   std::string knownFingerprint;  // Changed: the key on file
 };
@@ -101,8 +105,11 @@ class TSSHHandler {
   // identification: "SSH-2.0-QuillmereTelnet" (without CR LF). userName and
   // password may be empty: the handler then prompts for them. Throws
   // TRandomSourceError when the system's random source cannot be read.
+  // authOptions: the agent and key files public-key authentication offers;
+  // by default none, and only the password is used.
   TSSHHandler(std::string_view identification, std::string_view userName,
-              std::string_view password, SSHByteSink sink, SSHHostKeyCheck hostKeyCheck);
+              std::string_view password, SSHByteSink sink, SSHHostKeyCheck hostKeyCheck,
+              SSHAuthOptions authOptions = {});
   ~TSSHHandler();
   TSSHHandler(const TSSHHandler&) = delete;
   TSSHHandler& operator=(const TSSHHandler&) = delete;
@@ -121,7 +128,8 @@ class TSSHHandler {
   // Why AcceptAndSave could not write the store; empty when it could.
   const std::string& HostKeySaveError() const { return saveError_; }
 
-  // Channel data of the last ReceiveData or ContinueHostKey call, followed by
+  // Channel data of the last ReceiveData, ContinueHostKey or SubmitLogin call
+  // (none for SubmitLogin), followed by
   // a zero byte. Its size may exceed the bytes of one socket read.
   std::span<const uint8_t> Output() const { return {output_.data(), outputCount_}; }
   // The last prompt or error text. What the server wrote in it (its identification,
@@ -137,10 +145,17 @@ class TSSHHandler {
   // take data for an unknown channel as an error); during a re-key the bytes
   // wait and go out with the new keys.
   void SendChannelData(const uint8_t* bytes, size_t count);
-  // The line typed at a login prompt; CR and LF bytes are dropped. Sends the
-  // user name (method "none") or the password, as the prompt asked. The
-  // password is erased from the handler once its request has gone out.
-  void SubmitLogin(const uint8_t* text, size_t count);
+  // The line typed at a login prompt; CR and LF bytes are dropped. Answers
+  // the prompt: the user name, the password, a key file's passphrase or a
+  // keyboard-interactive question. Secrets are erased once used. Returns like
+  // ReceiveData: kSSHLoginPrompt when the answer leads to the next prompt (a
+  // further keyboard-interactive question, a wrong passphrase), else 0 or a
+  // final code.
+  int32_t SubmitLogin(const uint8_t* text, size_t count);
+  // Whether the text typed at the current prompt may be shown (false for
+  // passwords and passphrases, and as the server asks for
+  // keyboard-interactive questions).
+  bool PromptEchoes() const { return promptEchoes_; }
   // After each read event: once kWindowSize bytes have arrived since the last
   // adjustment, re-opens the server's window by that many bytes.
   void CheckWindow();
@@ -164,23 +179,35 @@ class TSSHHandler {
   int32_t OnServiceAccept();
   int32_t OnUserAuthFailure();
   int32_t OnUserAuthSuccess();
+  int32_t OnUserAuthReply60();
+  int32_t StartAuthentication();
+  int32_t NextMethod();
+  bool OfferNextKey();
+  int32_t SignAndSendKey();
+  int32_t OnInfoRequest();
+  int32_t AnswerNextQuestion();
+  void SendInfoResponse();
+  void SendPasswordRequest();
+  void StartRequest(std::string_view method);
   int32_t OnChannelOpenConfirmation();
   int32_t OnChannelOpenFailure();
   int32_t OnChannelData();
   int32_t OnChannelClose();
   int32_t OnDisconnect();
   int32_t OnGlobalRequest();
+  int32_t OnExtInfo();
+  bool StrictOrderKept(uint8_t type);
   int32_t OnChannelRequest();
 
   int32_t End(int32_t code, std::string text);
   int32_t Malformed();
   int32_t Unexpected();
-  int32_t Prompt(std::string_view text);
-  void SendAuthRequest(bool withPassword);
+  int32_t Prompt(std::string_view text, bool echoes);
   void SendDisconnect(uint32_t reason, std::string_view description);
   void SendChannelChunks(const uint8_t* bytes, size_t count);
   void AppendOutput(std::span<const uint8_t> data);
   void ErasePassword();
+  static void EraseText(std::string& text);
 
   TSSHPacketLayer layer_;
   TSSHKeyExchange kex_;
@@ -188,7 +215,21 @@ class TSSHHandler {
   std::string clientIdent_;
   std::string userName_;
   std::string password_;
-  std::string authMethod_;  // what the next SubmitLogin line is: "none" (user name) or "password"
+  // What the next SubmitLogin line is: "none" (user name), "password",
+  // "passphrase" or "keyboard-interactive".
+  std::string authMethod_;
+  bool promptEchoes_ = true;
+  // The request awaiting the server's answer: "none", "publickey-query",
+  // "publickey", "keyboard-interactive", "password".
+  std::string pendingAuth_;
+  std::string authMethods_;  // the server's list from the last USERAUTH_FAILURE
+  SSHPublicKeyAuth publicKeys_;
+  const SSHPublicKeyAuth::Candidate* currentKey_ = nullptr;
+  std::string currentAlgorithm_;
+  int passphraseAttempts_ = 0;
+  int interactiveRounds_ = 0;
+  std::vector<std::pair<std::string, bool>> kbdQuestions_;  // prompt, echo
+  std::vector<std::string> kbdAnswers_;
   std::string message_;
   int32_t promptLines_ = 0;
 
@@ -197,6 +238,9 @@ class TSSHHandler {
   std::vector<uint8_t> acceptedHostKey_;  // empty until the first key is accepted
   SSHHostKeyQuestion question_;
   std::string saveError_;
+  bool newKeysReceived_ = false;
+  bool otherBeforeKexInit_ = false;  // a message came before the server's first KEXINIT
+  std::string serverSigAlgs_;        // from EXT_INFO
   bool serviceRequested_ = false;
   bool channelRequested_ = false;
   bool channelOpen_ = false;

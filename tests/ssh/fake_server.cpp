@@ -223,8 +223,17 @@ FakeSSHServer::FakeSSHServer(const DsaTestKey& key) : key_(key) {}
 Bytes FakeSSHServer::Packet(const Bytes& payload) {
   Bytes framed = toClient.Frame(payload);
   if (!payload.empty() && payload[0] == 20) serverKexInit_ = payload;
-  if (!payload.empty() && payload[0] == 21) toClient.Install(pendingToClient_, true);
+  if (!payload.empty() && payload[0] == 21) {
+    toClient.Install(pendingToClient_, true);
+    if (Strict()) toClient.sequence = 0;
+  }
   return framed;
+}
+
+bool FakeSSHServer::Strict() const {
+  const std::string client(clientKexInit_.begin(), clientKexInit_.end());
+  return lists[0].find("kex-strict-s-v00@openssh.com") != std::string::npos &&
+         client.find("kex-strict-c-v00@openssh.com") != std::string::npos;
 }
 
 Bytes FakeSSHServer::KexInit() {
@@ -270,7 +279,8 @@ Bytes FakeSSHServer::KexDHReply(const Bytes& kexDHInit) {
                               .Mpint(e.get())
                               .Mpint(f.get())
                               .Mpint(k.get());
-  exchangeHash = Sha1(hashInput);
+  const std::array<uint8_t, 20> hash = Sha1(hashInput);
+  exchangeHash.assign(hash.begin(), hash.end());
   if (!haveSessionId_) {
     sessionId = exchangeHash;
     haveSessionId_ = true;
@@ -278,7 +288,7 @@ Bytes FakeSSHServer::KexDHReply(const Bytes& kexDHInit) {
 
   // DSA over SHA-1(H).
   Bignum p = HexBignum(key_.p), q = HexBignum(key_.q), g = HexBignum(key_.g), x = HexBignum(key_.x);
-  const std::array<uint8_t, 20> hashed = Sha1(Bytes(exchangeHash.begin(), exchangeHash.end()));
+  const std::array<uint8_t, 20> hashed = Sha1(exchangeHash);
   Bignum m(BN_bin2bn(hashed.data(), 20, nullptr));
   Bignum nonce(BN_new()), r(BN_new()), s(BN_new()), t(BN_new());
   do {
@@ -308,9 +318,10 @@ std::array<uint8_t, 20> FakeSSHServer::KeyDigest(std::span<const uint8_t> tail1,
 void FakeSSHServer::DeriveKeys() {
   for (int i = 0; i < 6; ++i) {
     const uint8_t letter = static_cast<uint8_t>('A' + i);
-    digests[i] = KeyDigest(std::span<const uint8_t>(&letter, 1), sessionId);
+    const std::array<uint8_t, 20> digest = KeyDigest(std::span<const uint8_t>(&letter, 1), sessionId);
+    digests[i].assign(digest.begin(), digest.end());
   }
-  auto cipherKey = [this](const std::array<uint8_t, 20>& digest) {
+  auto cipherKey = [this](const Bytes& digest) {
     Bytes key(digest.begin(), digest.end());
     const std::array<uint8_t, 20> more = KeyDigest(digest, {});
     key.insert(key.end(), more.begin(), more.begin() + 4);
@@ -335,7 +346,10 @@ void FakeSSHServer::Absorb(const uint8_t* bytes, size_t count) {
   receivedEncrypted.push_back(fromClient.Active());
   Bytes payload = fromClient.Open({bytes, count});
   if (!payload.empty() && payload[0] == 20) clientKexInit_ = payload;
-  if (!payload.empty() && payload[0] == 21) fromClient.Install(pendingFromClient_, false);
+  if (!payload.empty() && payload[0] == 21) {
+    fromClient.Install(pendingFromClient_, false);
+    if (Strict()) fromClient.sequence = 0;
+  }
   received.push_back(std::move(payload));
 }
 

@@ -108,7 +108,7 @@ class FakeSSHServer {
   std::string identification = "SSH-2.0-FakeServer_1.0";
   // Lists of the server's KEXINIT, in wire order (languages excluded).
   std::array<std::string, 8> lists = {
-      "diffie-hellman-group1-sha1,kex-strict-s-v00@openssh.com",
+      "diffie-hellman-group1-sha1",
       "ssh-dss",
       "3des-cbc",
       "3des-cbc",
@@ -141,14 +141,16 @@ class FakeSSHServer {
   std::string clientIdentification;
 
   // The values of the last exchange, computed here.
-  std::array<uint8_t, 20> exchangeHash{};
-  std::array<uint8_t, 20> sessionId{};
-  std::array<std::array<uint8_t, 20>, 6> digests{};
+  Bytes exchangeHash;
+  Bytes sessionId;
+  std::array<Bytes, 6> digests{};
   Bignum f, k;
   PacketCodec toClient, fromClient;
 
  private:
   void DeriveKeys();
+  // Both KEXINITs announce strict key exchange: sequence numbers restart at each NEWKEYS.
+  bool Strict() const;
   std::array<uint8_t, 20> KeyDigest(std::span<const uint8_t> tail1, std::span<const uint8_t> tail2);
 
   const DsaTestKey& key_;

@@ -26,14 +26,14 @@ class HandlerTest : public ::testing::Test {
   }
   void TearDown() override { std::remove(knownHostsPath.c_str()); }
 
-  void Make(std::string_view user = "alice", std::string_view password = "s3cret") {
+  void Make(std::string_view user = "alice", std::string_view password = "s3cret", SSHAuthOptions auth = {}) {
     handler = std::make_unique<TSSHHandler>(
         "SSH-2.0-QuillmereTelnet", user, password,
         [this](const uint8_t* bytes, size_t count) {
           sent.insert(sent.end(), bytes, bytes + count);
           server.Absorb(bytes, count);
         },
-        SSHHostKeyCheck{KnownHosts(knownHostsPath), kTestHost, kTestPort});
+        SSHHostKeyCheck{KnownHosts(knownHostsPath), kTestHost, kTestPort}, std::move(auth));
   }
 
   int32_t Deliver(const Bytes& bytes) {

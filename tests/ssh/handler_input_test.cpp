@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Malformed GLOBAL_REQUEST message"},
         MalformedCase{"channel_request_short", true, Wire().Byte(98).U32(0).Get(),
                       "Malformed CHANNEL_REQUEST message"},
+        MalformedCase{"ext_info_short", true, Wire().Byte(7).U32(2).Str("server-sig-algs").Str("ssh-ed25519").Get(),
+                      "Malformed EXT_INFO message"},
         MalformedCase{"length_near_4g", true, Wire().Byte(94).U32(0).U32(0xFFFFFFFF).Get(),
                       "Malformed CHANNEL_DATA message"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });

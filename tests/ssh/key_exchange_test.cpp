@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const BIGNUM*, const BIGNUM* k) { return ShortByAByte(k); }}),
     [](const ::testing::TestParamInfo<SecretCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HandlerTest, KexInitOffersOneAlgorithmPerCategory) {
+TEST_F(HandlerTest, FirstKexInitOffersEveryAlgorithmBestFirstWithStrictKexAndExtInfo) {
   Make();
   ASSERT_EQ(OpenKex(), 0);
   EXPECT_EQ(server.clientIdentification, "SSH-2.0-QuillmereTelnet");
@@ -57,8 +57,19 @@ TEST_F(HandlerTest, KexInitOffersOneAlgorithmPerCategory) {
   WireIn in(kexInit);
   EXPECT_EQ(in.Byte(), 20);
   for (int i = 0; i < 16; ++i) in.Byte();  // cookie
-  const char* expected[] = {"diffie-hellman-group1-sha1", "ssh-dss", "3des-cbc", "3des-cbc", "hmac-sha1",
-                            "hmac-sha1", "none", "none", "", ""};
+  const char* kex =
+      "curve25519-sha256,curve25519-sha256@libssh.org,ecdh-sha2-nistp256,ecdh-sha2-nistp384,ecdh-sha2-nistp521,"
+      "diffie-hellman-group16-sha512,diffie-hellman-group18-sha512,diffie-hellman-group14-sha256,"
+      "diffie-hellman-group14-sha1,diffie-hellman-group1-sha1,kex-strict-c-v00@openssh.com,ext-info-c";
+  const char* hostKey =
+      "ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,ecdsa-sha2-nistp521,rsa-sha2-512,rsa-sha2-256,"
+      "ssh-rsa,ssh-dss";
+  const char* ciphers =
+      "chacha20-poly1305@openssh.com,aes128-gcm@openssh.com,aes256-gcm@openssh.com,aes128-ctr,aes192-ctr,"
+      "aes256-ctr,3des-cbc";
+  const char* macs =
+      "hmac-sha2-256-etm@openssh.com,hmac-sha2-512-etm@openssh.com,hmac-sha2-256,hmac-sha2-512,hmac-sha1";
+  const char* expected[] = {kex, hostKey, ciphers, ciphers, macs, macs, "none", "none", "", ""};
   for (const char* list : expected) EXPECT_EQ(in.Text(), list);
   EXPECT_EQ(in.Byte(), 0);
   EXPECT_EQ(in.U32(), 0u);
@@ -66,6 +77,22 @@ TEST_F(HandlerTest, KexInitOffersOneAlgorithmPerCategory) {
   const Bytes kexDHInit = server.TakeMessage();
   EXPECT_EQ(kexDHInit[0], 30);
   EXPECT_TRUE(server.received.empty());
+}
+
+// A host pinned with an RSA key is asked for RSA first, so that a server that
+// also has (and would rather use) an ed25519 key is not taken for a new host.
+TEST_F(HandlerTest, KeyTypesPinnedForTheHostLeadTheHostKeyList) {
+  KnownHosts(knownHostsPath).Add(kTestHost, kTestPort, "ssh-rsa", Wire().Str("ssh-rsa").Str("e").Str("n").Get());
+  KnownHosts(knownHostsPath).Add("other.example.test", kTestPort, "ssh-dss", server.HostKeyBlob());
+  Make();
+  ASSERT_EQ(OpenKex(), 0);
+  const Bytes kexInit = server.TakeMessage();
+  WireIn in(kexInit);
+  for (int i = 0; i < 17; ++i) in.Byte();  // message number, cookie
+  in.Str();                                // key exchange
+  EXPECT_EQ(in.Text(),
+            "rsa-sha2-512,rsa-sha2-256,ssh-rsa,ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,"
+            "ecdsa-sha2-nistp521,ssh-dss");
 }
 
 TEST_F(HandlerTest, NewKeysGoesOutPlainAndTheServiceRequestIsTheFirstEncryptedPacket) {
@@ -80,8 +107,9 @@ TEST_F(HandlerTest, NewKeysGoesOutPlainAndTheServiceRequestIsTheFirstEncryptedPa
 }
 
 TEST_F(HandlerTest, UnknownNamesInTheServerListsAreIgnored) {
-  server.lists[0] = "curve25519-sha256,kex-strict-s-v00@openssh.com,diffie-hellman-group1-sha1";
-  server.lists[2] = "aes128-ctr,3des-cbc";
+  server.lists[0] = "sntrup761x25519-sha512@openssh.com,diffie-hellman-group-exchange-sha256,diffie-hellman-group1-sha1";
+  server.lists[2] = "aes128-cbc,3des-cbc";
+  server.lists[4] = "umac-64-etm@openssh.com,hmac-sha1";
   Make();
   EXPECT_EQ(ReachAuthentication(), 0);
 }
@@ -105,13 +133,15 @@ TEST_P(NegotiationTest, MissingAlgorithmEndsWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Categories, NegotiationTest,
     ::testing::Values(
-        MismatchCase{0, "curve25519-sha256,kex-strict-s-v00@openssh.com",
-                     "no common key exchange; server offers: curve25519-sha256,kex-strict-s-v00@openssh.com"},
-        MismatchCase{1, "ssh-ed25519,rsa-sha2-512", "no common host key; server offers: ssh-ed25519,rsa-sha2-512"},
-        MismatchCase{2, "aes128-ctr,aes256-ctr", "no common cipher; server offers: aes128-ctr,aes256-ctr"},
-        MismatchCase{3, "chacha20-poly1305@openssh.com",
-                     "no common cipher; server offers: chacha20-poly1305@openssh.com"},
-        MismatchCase{5, "hmac-sha2-256", "no common MAC; server offers: hmac-sha2-256"},
+        // The pseudo-names of the first KEXINIT are never agreed on as a method.
+        MismatchCase{0, "sntrup761x25519-sha512@openssh.com,kex-strict-s-v00@openssh.com,ext-info-c",
+                     "no common key exchange; server offers: "
+                     "sntrup761x25519-sha512@openssh.com,kex-strict-s-v00@openssh.com,ext-info-c"},
+        MismatchCase{1, "ssh-ed448,sk-ssh-ed25519@openssh.com",
+                     "no common host key; server offers: ssh-ed448,sk-ssh-ed25519@openssh.com"},
+        MismatchCase{2, "aes128-cbc,aes256-cbc", "no common cipher; server offers: aes128-cbc,aes256-cbc"},
+        MismatchCase{3, "arcfour", "no common cipher; server offers: arcfour"},
+        MismatchCase{5, "umac-64@openssh.com", "no common MAC; server offers: umac-64@openssh.com"},
         MismatchCase{6, "zlib@openssh.com", "no common compression; server offers: zlib@openssh.com"},
         MismatchCase{4, "", "no common MAC; server offers: "},
         MismatchCase{0, "x\x1b[2J\r\n\xe2\x81\xa6y", "no common key exchange; server offers: x\\x1b[2J\\x0d\\x0a\\u2066y"}));
@@ -121,7 +151,7 @@ TEST_F(HandlerTest, HostKeyOfAnotherTypeFailsBeforeNewKeysIsAnswered) {
   Make();
   ASSERT_EQ(OpenKex(), 0);
   EXPECT_EQ(ReplyKex(), kSSHHostKeyFailed);
-  EXPECT_EQ(handler->Message(), "Host key verification failed");
+  EXPECT_EQ(handler->Message(), "Host key verification failed: Key type does not match ssh-dss");
   EXPECT_TRUE(server.received.empty());
   EXPECT_FALSE(handler->PacketLayer().Encrypting());
 }
@@ -134,6 +164,19 @@ TEST_F(HandlerTest, SignatureChangedInOneBitFailsBeforeNewKeysIsAnswered) {
   EXPECT_EQ(ReplyKex(), kSSHHostKeyFailed);
   EXPECT_TRUE(server.received.empty());
   EXPECT_EQ(Send({6}), kSSHHostKeyFailed);  // over: nothing more is taken
+}
+
+// What follows the end in the same read (here bytes under keys never
+// installed, as a server's EXT_INFO after its NEWKEYS) does not replace the reason.
+TEST_F(HandlerTest, FramingErrorAfterTheEndKeepsTheFirstReason) {
+  server.corruptSignature = true;
+  Make();
+  ASSERT_EQ(OpenKex(), 0);
+  EXPECT_EQ(server.TakeMessage()[0], 20);
+  const Bytes reply = server.KexDHReply(server.TakeMessage());
+  const Bytes notPlain = {0, 0, 0, 13, 4, 1, 2, 3};
+  EXPECT_EQ(Deliver(Concat({server.Packet(reply), server.Packet({21}), notPlain})), kSSHHostKeyFailed);
+  EXPECT_EQ(handler->Message(), "Host key verification failed: Bad signature");
 }
 
 class DHRangeTest : public HandlerTest, public ::testing::WithParamInterface<const char*> {};

@@ -49,4 +49,15 @@ run "channel closed by the server, its last words kept" "${SSH[@]}" "${AUTH[@]}"
   --send 'bye\r' --expect 'never shown'
 check 1 '^closing channel$' "closed before 'never shown' appeared"
 
+# paramiko on its own algorithms (curve25519-sha256@libssh.org, ed25519, aes128-ctr,
+# hmac-sha2-256-etm) and its four host keys.
+DEFAULTS_PORT=$(free_port)
+start_server paramiko_peer.sh "$WORK/paramiko-defaults" "$DEFAULTS_PORT" "$WORK/paramiko-defaults" \
+  --lifetime 120 --defaults
+run "paramiko on its defaults: login, ed25519 key saved, large output" ssh 127.0.0.1 "$DEFAULTS_PORT" \
+  --known-hosts "$WORK/defaults_hosts" --accept-new-host-key "${AUTH[@]}" --expect "$READY" \
+  --send 'seq 30000\r' --expect 'END-MARK'
+check 0 '^30000$'
+grep -q "^\[127.0.0.1\]:$DEFAULTS_PORT ssh-ed25519 " "$WORK/defaults_hosts" || fail "the ed25519 key was not saved"
+
 finish

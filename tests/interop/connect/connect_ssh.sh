@@ -1,5 +1,6 @@
 #!/bin/bash
-# quillmere-cli connect ssh against OpenSSH's sshd with the client's legacy algorithms.
+# quillmere-cli connect ssh against OpenSSH's sshd: with the legacy algorithms, then on
+# its stock defaults.
 source "$(dirname "$0")/lib.sh"
 need_root "sshd (it checks passwords in /etc/shadow)"
 ensure_test_user
@@ -73,11 +74,20 @@ run "no steps: wrong password is a failure" ssh 127.0.0.1 "$PORT" "${KNOWN[@]}" 
   --password-file "$WORK/known_hosts" --timeout 5
 check 3 '' 'login prompt still waits'
 
-# A server with none of the client's algorithms: a failed connection, with the reason.
 MODERN_PORT=$(free_port)
 start_server sshd_peer.sh "$WORK/sshd-modern" modern "$MODERN_PORT" "$WORK/sshd-modern"
-run "no common algorithm fails the connection" ssh 127.0.0.1 "$MODERN_PORT" "${KNOWN[@]}" "${AUTH[@]}" \
+run "stock sshd: password login, ed25519 key saved" ssh 127.0.0.1 "$MODERN_PORT" "${AUTH[@]}" \
+  --known-hosts "$WORK/modern_hosts" --accept-new-host-key --expect '$ ' --send 'echo modern-$((6*7))\r' \
+  --expect 'modern-42'
+check 0 '^modern-42$'
+grep -q "^\[127.0.0.1\]:$MODERN_PORT ssh-ed25519 " "$WORK/modern_hosts" || fail "the ed25519 key was not saved"
+
+# A server with none of the client's key exchanges: a failed connection, with the reason.
+ODD_PORT=$(free_port)
+SSHD_EXTRA='KexAlgorithms sntrup761x25519-sha512@openssh.com' \
+  start_server sshd_peer.sh "$WORK/sshd-odd" modern "$ODD_PORT" "$WORK/sshd-odd"
+run "no common algorithm fails the connection" ssh 127.0.0.1 "$ODD_PORT" "${KNOWN[@]}" "${AUTH[@]}" \
   --accept-new-host-key --expect '$ '
-check 3 '' 'no common key exchange; server offers: '
+check 3 '' 'no common key exchange; server offers: sntrup761x25519-sha512@openssh.com'
 
 finish

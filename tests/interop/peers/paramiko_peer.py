@@ -13,6 +13,7 @@ attempts are logged. Typed lines act:
 The process ends by itself after --lifetime seconds.
 """
 import argparse
+import os
 import socket
 import threading
 import time
@@ -39,6 +40,9 @@ def parse_args():
     parser.add_argument("--user", default="quilltest")
     parser.add_argument("--password", default="quill-pass-123")
     parser.add_argument("--lifetime", type=float, default=300.0)
+    parser.add_argument("--defaults", action="store_true",
+                        help="paramiko's own algorithms, with the ed25519, ECDSA and RSA keys "
+                             "beside the DSA key")
     return parser.parse_args()
 
 
@@ -137,12 +141,24 @@ def echo_session(server, transport, channel, deadline):
                 channel.sendall(bytes([byte]))
 
 
-def serve_connection(sock, host_key, args, deadline):
+def load_host_keys(args):
+    keys = [paramiko.DSSKey(filename=args.host_key)]
+    if args.defaults:
+        folder = os.path.dirname(args.host_key)
+        keys += [paramiko.Ed25519Key(filename=os.path.join(folder, "host_ed25519_key")),
+                 paramiko.ECDSAKey(filename=os.path.join(folder, "host_ecdsa_key")),
+                 paramiko.RSAKey(filename=os.path.join(folder, "host_rsa_key"))]
+    return keys
+
+
+def serve_connection(sock, host_keys, args, deadline):
     transport = paramiko.Transport(sock)
-    options = transport.get_security_options()
-    for name, values in LEGACY_ALGORITHMS.items():
-        setattr(options, name, values)
-    transport.add_server_key(host_key)
+    if not args.defaults:
+        options = transport.get_security_options()
+        for name, values in LEGACY_ALGORITHMS.items():
+            setattr(options, name, values)
+    for key in host_keys:
+        transport.add_server_key(key)
     server = PasswordServer(args.user, args.password)
     try:
         transport.start_server(server=server)
@@ -157,7 +173,7 @@ def serve_connection(sock, host_key, args, deadline):
 
 def main():
     args = parse_args()
-    host_key = paramiko.DSSKey(filename=args.host_key)
+    host_keys = load_host_keys(args)
     listener = socket.socket()
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", args.port))
@@ -170,7 +186,7 @@ def main():
             sock, _ = listener.accept()
         except socket.timeout:
             continue
-        threading.Thread(target=serve_connection, args=(sock, host_key, args, deadline),
+        threading.Thread(target=serve_connection, args=(sock, host_keys, args, deadline),
                          daemon=True).start()
 
 

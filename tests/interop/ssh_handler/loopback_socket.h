@@ -25,6 +25,7 @@ class LoopbackSocket {
   };
   // Waits up to timeout for bytes and reads at most capacity of them.
   ReadResult Read(uint8_t* buffer, size_t capacity, std::chrono::milliseconds timeout);
+  int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;

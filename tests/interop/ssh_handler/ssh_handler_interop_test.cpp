@@ -12,15 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "interop_support.h"
 #include "peer_server.h"
 #include "scratch_folder.h"
 #include "ssh_socket_driver.h"
 
 namespace quill {
 namespace {
-
-constexpr char kUser[] = "quilltest";
-constexpr char kPassword[] = "quill-pass-123";
 
 // What differs between the two servers; every other step is the same.
 struct ServerKind {
@@ -88,84 +86,6 @@ const ServerKind kParamiko{
     "peer.log",
     "password accepted for quilltest",
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-size_t CountOccurrences(const std::string& text, const std::string& needle) {
-  size_t count = 0;
-  for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1)) {
-    ++count;
-  }
-  return count;
-}
-
-// The fingerprint OpenSSH prints for a public key file.
-std::string SshKeygenFingerprint(const std::string& pubPath) {
-  std::string listing;
-  FILE* pipe = popen(("ssh-keygen -E sha256 -lf " + pubPath).c_str(), "r");
-  if (pipe == nullptr) return listing;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) listing += buffer;
-  pclose(pipe);
-  std::istringstream fields(listing);
-  std::string bits, fingerprint;
-  fields >> bits >> fingerprint;
-  return fingerprint;
-}
-
-std::string NumberLines(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += std::to_string(i) + "\r\n";
-  return text;
-}
-
-// The text between "BEGIN-MARK" CR LF and "END-MARK", or nothing.
-std::string BetweenMarks(const std::string& output) {
-  const size_t begin = output.find("BEGIN-MARK\r\n");
-  if (begin == std::string::npos) return {};
-  const size_t start = begin + 12;
-  const size_t end = output.find("END-MARK", start);
-  return end == std::string::npos ? std::string() : output.substr(start, end - start);
-}
-
-// Compares long texts without printing megabytes on failure.
-::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  return ::testing::AssertionFailure()
-         << "got " << actual.size() << " bytes, expected " << expected.size()
-         << "; first difference at byte " << at << ": got \""
-         << actual.substr(at, 40) << "\", expected \"" << expected.substr(at, 40) << "\"";
-}
-
-SshSocketDriver::Options DriverOptions(uint16_t port, std::string user, std::string password,
-                                       const ScratchFolder& folder,
-                                       HostKeyDecision decision = HostKeyDecision::AcceptOnce) {
-  SshSocketDriver::Options options;
-  options.port = port;
-  options.user = std::move(user);
-  options.password = std::move(password);
-  options.knownHostsPath = folder.Path() + "/known_hosts";
-  options.hostKeyDecision = decision;
-  return options;
-}
-
-// sshd needs root for password logins; the account it accepts is made once.
-bool SshdUsable() {
-  if (geteuid() != 0) return false;
-  static std::once_flag userMade;
-  std::call_once(userMade, MakeTestUser);
-  return true;
-}
-
-constexpr char kSshdSkipReason[] =
-    "sshd needs root: it checks passwords in /etc/shadow, and the test user must be created";
 
 class SshHandlerInterop : public ::testing::TestWithParam<const ServerKind*> {
  protected:
@@ -369,14 +289,14 @@ TEST_F(SshdOnly, TooManyWrongPasswordsBringTheServersDisconnect) {
   EXPECT_EQ(ssh.FinalMessage(), "Disconnected from server for: Too many authentication failures");
 }
 
-TEST_F(SshdOnly, ModernOnlyServerFailsWithNoCommonAlgorithm) {
-  PeerServer sshd("sshd_peer.sh", {"modern"});
+TEST_F(SshdOnly, ServerWithoutACommonKeyExchangeFailsWithItsOffer) {
+  PeerServer sshd("sshd_peer.sh", {"modern"}, {"SSHD_EXTRA=KexAlgorithms sntrup761x25519-sha512@openssh.com"});
   SshSocketDriver ssh(DriverOptions(sshd.Port(), kUser, kPassword, folder_));
   ASSERT_TRUE(ssh.WaitForEnd());
   EXPECT_EQ(ssh.FinalResult(), kSSHDisconnected);
   EXPECT_TRUE(ssh.FinalMessage().starts_with("no common key exchange; server offers: "))
       << ssh.FinalMessage();
-  EXPECT_NE(ssh.FinalMessage().find("curve25519-sha256"), std::string::npos) << ssh.FinalMessage();
+  EXPECT_NE(ssh.FinalMessage().find("sntrup761x25519-sha512@openssh.com"), std::string::npos) << ssh.FinalMessage();
   EXPECT_FALSE(ssh.Prompt().has_value());
 }
 

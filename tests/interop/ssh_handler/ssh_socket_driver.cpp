@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ssh/quick_ack.h"
+
 namespace quill {
 namespace {
 
@@ -49,7 +51,7 @@ bool SshSocketDriver::WaitForEnd(std::chrono::milliseconds timeout) {
 
 void SshSocketDriver::SubmitLogin(std::string_view line) {
   prompt_.reset();
-  handler_->SubmitLogin(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  TakeResult(handler_->SubmitLogin(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
 }
 
 void SshSocketDriver::Type(std::string_view text) {
@@ -76,6 +78,8 @@ void SshSocketDriver::PumpOnce(Clock::time_point deadline) {
     return;
   }
   if (read.status == LoopbackSocket::ReadStatus::Timeout) return;
+  // As the session does: every server message is acknowledged at once until the shell is up.
+  if (!handler_->ChannelOpen()) RearmQuickAck(socket_.Descriptor());
   TakeResult(handler_->ReceiveData(readBuffer_.data(), read.count));
   handler_->CheckWindow();
 }
