@@ -1,0 +1,46 @@
+#include "view/glyph_cache.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace quill {
+
+namespace {
+
+const QStringList& FallbackFamilies() {
+  static const QStringList families{
+      QStringLiteral("Noto Sans Mono CJK TC"), QStringLiteral("Noto Sans CJK TC"),
+      QStringLiteral("DejaVu Sans Mono"),      QStringLiteral("DejaVu Sans"),
+      QStringLiteral("AR PL UKai TW"),
+  };
+  return families;
+}
+
+}  // namespace
+
+GlyphCache::GlyphCache(const QFont& font) : table_(std::make_unique<Glyph[]>(0x10000)) {
+  fonts_.push_back(QRawFont::fromFont(font));
+  for (const QString& family : FallbackFamilies()) {
+    if (family == font.family() || !QFontDatabase::hasFamily(family)) continue;
+    QFont fallback(family);
+    fallback.setPixelSize(font.pixelSize());
+    fonts_.push_back(QRawFont::fromFont(fallback));
+  }
+}
+
+GlyphCache::Glyph GlyphCache::Find(char16_t code) const {
+  const QChar ch(code);
+  size_t slot = 0;
+  while (slot < fonts_.size() && !fonts_[slot].supportsCharacter(ch)) ++slot;
+  if (slot == fonts_.size()) slot = 0;  // nobody has it: the face's missing-glyph box
+  Glyph g;
+  g.font = uint8_t(slot);
+  int count = 1;
+  fonts_[slot].glyphIndexesForChars(&ch, 1, &g.index, &count);
+  QPointF advance;
+  fonts_[slot].advancesForGlyphIndexes(&g.index, &advance, 1);
+  g.advance = float(advance.x());
+  return g;
+}
+
+}  // namespace quill

@@ -1,0 +1,38 @@
+#pragma once
+// Glyphs of the terminal font by UTF-16 code unit, looked up once each. Characters the
+// face lacks come from installed fallback faces at the same pixel size.
+#include <QFont>
+#include <QRawFont>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quill {
+
+class GlyphCache {
+ public:
+  struct Glyph {
+    quint32 index = 0;
+    float advance = 0;
+    uint8_t font = kUnknown;  // slot in Fonts()
+  };
+  static constexpr uint8_t kUnknown = 0xFF;
+
+  explicit GlyphCache(const QFont& font);
+
+  const Glyph& Lookup(char16_t code) {
+    Glyph& g = table_[code];
+    if (g.font == kUnknown) g = Find(code);
+    return g;
+  }
+  const QRawFont& Font(int slot) const { return fonts_[size_t(slot)]; }
+  int FontCount() const { return int(fonts_.size()); }
+
+ private:
+  Glyph Find(char16_t code) const;
+
+  std::vector<QRawFont> fonts_;  // the face first, then the fallbacks
+  std::unique_ptr<Glyph[]> table_;
+};
+
+}  // namespace quill

@@ -1,0 +1,205 @@
+// The widget's frame: the session's events passed on, painting, cell metrics and caret.
+#include "view/quillmere_telnet.h"
+
+#include <QApplication>
+#include <QInputMethod>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTimer>
+
+#include "view/screen_painter.h"
+
+namespace quill {
+
+TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
+    : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setFocusPolicy(Qt::StrongFocus);
+  ConnectSession();
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  caretFlash_->setInterval(flash > 0 ? flash / 2 : 500);
+  connect(caretFlash_, &QTimer::timeout, this, [this] {
+    caretBlinkOn_ = !caretBlinkOn_;
+    RepaintCaret();
+  });
+  RecalcFontMetrics();
+}
+
+TQuillmereTelnet::~TQuillmereTelnet() = default;
+
+void TQuillmereTelnet::ConnectSession() {
+  TelnetSession* s = session_.get();
+  connect(s, &TelnetSession::rowsChanged, this, &TQuillmereTelnet::InvalidateRows);
+  connect(s, &TelnetSession::repaintAll, this, qOverload<>(&QWidget::update));
+  connect(s, &TelnetSession::caretMoved, this, &TQuillmereTelnet::UpdateCaret);
+  connect(s, &TelnetSession::caretShownChanged, this, &TQuillmereTelnet::ShowCaret);
+  connect(s, &TelnetSession::cursorHiddenChanged, this, &TQuillmereTelnet::SetCursorHidden);
+  connect(s, &TelnetSession::beep, this, [] { QApplication::beep(); });
+  connect(s, &TelnetSession::readEvent, this, [this] {
+    if (!FSel.FSelActive) return;
+    FSel.FSelActive = false;
+    update();
+  });
+  connect(s, &TelnetSession::connected, this, [this] { emit OnConnect(this); });
+  connect(s, &TelnetSession::disconnected, this, [this] { emit OnDisconnect(this); });
+  connect(s, &TelnetSession::error, this, [this](TErrorEvent event, int code, const QString& message) {
+    emit OnError(this, event, code, message);
+  });
+  connect(s, &TelnetSession::alert, this, [this](const QString& message) { emit OnAlert(this, message); });
+  connect(s, &TelnetSession::hostKeyQuestion, this,
+          [this](const QString& host, quint16 port, const QString& fingerprint) {
+            emit OnHostKeyQuestion(this, host, port, fingerprint);
+          });
+  connect(s, &TelnetSession::loginFailed, this, [this](const QString& reason) { emit OnLoginFailed(this, reason); });
+}
+
+void TQuillmereTelnet::Connect(const QString& host, uint16_t port, const std::string& userName,
+                               const std::string& password) {
+  session_->Connect(host, port, userName, password);
+}
+
+void TQuillmereTelnet::Disconnect() { session_->Disconnect(); }
+
+// --- Painting --------------------------------------------------------------------------
+
+void TQuillmereTelnet::InvalidateRows(quint32 rows) {
+  // Qt merges the bands and paints them once, on the next turn of the event loop.
+  for (int r = 0; rows != 0; ++r, rows >>= 1)
+    if (rows & 1u) update(0, r * FCellHeight, width(), FCellHeight);
+}
+
+void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
+  const Terminal& term = session_->Term();
+  QPainter p(this);
+  bool blinkSeen = false;
+  for (int r = 0; r < term.FRows; ++r)
+    if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
+      blinkSeen |= painter_->PaintRow(p, term, FSel, session_->BlinkTextHidden(), r);
+  if (!preedit_.isEmpty()) PaintPreedit(p);
+  if (FCaretCreated && FCaretShown && caretBlinkOn_) {
+    caretDrawn_ = CaretRect();
+    // The caret inverts the cell's pixels, as a solid system caret does.
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(caretDrawn_, Qt::white);
+  }
+  session_->BlinkPaintDone(blinkSeen);
+}
+
+// Text being composed in the input method, shown at the caret until it is committed.
+void TQuillmereTelnet::PaintPreedit(QPainter& p) {
+  const QRect cell = CaretRect();
+  QFontMetrics metrics(renderFont_);
+  const QRect box(cell.left(), session_->Term().FCursorRow * FCellHeight, metrics.horizontalAdvance(preedit_),
+                  FCellHeight);
+  p.fillRect(box, Qt::white);
+  p.setPen(Qt::black);
+  p.setFont(renderFont_);
+  p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, preedit_);
+  p.drawLine(box.bottomLeft(), box.bottomRight());
+}
+
+// --- Font and size ---------------------------------------------------------------------
+
+void TQuillmereTelnet::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) RecalcFontMetrics();
+}
+
+void TQuillmereTelnet::WriteRowSpacing(uint8_t value) {
+  if (value == FRowSpacing) return;
+  FRowSpacing = value;
+  RecalcFontMetrics();
+}
+
+void TQuillmereTelnet::RecalcFontMetrics() {
+  renderFont_ = RenderFontFor(font());
+  painter_ = std::make_unique<ScreenPainter>(renderFont_, FRowSpacing);
+  FCellWidth = painter_->Metrics().width;
+  FCellHeight = painter_->Metrics().height;
+  ApplyBounds();
+  UpdateCaret();
+  update();
+}
+
+// The widget is always exactly as large as its 80 x 24 grid.
+void TQuillmereTelnet::ApplyBounds() {
+  const Terminal& term = session_->Term();
+  setFixedSize(term.FCols * FCellWidth, term.FRows * FCellHeight);
+}
+
+QSize TQuillmereTelnet::sizeHint() const {
+  const Terminal& term = session_->Term();
+  return {term.FCols * FCellWidth, term.FRows * FCellHeight};
+}
+
+void TQuillmereTelnet::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit OnResize(this);
+}
+
+// --- Caret -----------------------------------------------------------------------------
+
+QRect TQuillmereTelnet::CaretRect() const {
+  const Terminal& term = session_->Term();
+  // Follows the cursor on the screen, not the scroll-back view or the panned columns.
+  const int x = term.FCursorCol * FCellWidth;
+  const int y = term.FCursorRow * FCellHeight;
+  if (FCaretStyle == TCaretStyle::csLine) return {x, y + FCellHeight - 2, FCellWidth, 2};
+  return {x, y, FCellWidth, FCellHeight};
+}
+
+void TQuillmereTelnet::RepaintCaret() {
+  if (!caretDrawn_.isNull()) update(caretDrawn_);
+  caretDrawn_ = QRect();
+  update(CaretRect());
+}
+
+void TQuillmereTelnet::UpdateCaret() {
+  caretBlinkOn_ = true;
+  if (caretFlash_->isActive()) caretFlash_->start();
+  RepaintCaret();
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void TQuillmereTelnet::ShowCaret(bool shown) {
+  FCaretShown = shown;
+  if (shown && FCaretCreated)
+    caretFlash_->start();
+  else
+    caretFlash_->stop();
+  UpdateCaret();
+}
+
+void TQuillmereTelnet::SetCursorHidden(bool hidden) {
+  session_->Core().Term().FCursorHidden = hidden;
+  if (hidden) {
+    if (FCaretShown) ShowCaret(false);
+  } else if (FCaretCreated && !FCaretShown) {
+    ShowCaret(true);
+  }
+}
+
+void TQuillmereTelnet::WriteCaretStyle(TCaretStyle style) {
+  RepaintCaret();  // the old shape goes
+  FCaretStyle = style;
+  UpdateCaret();
+}
+
+void TQuillmereTelnet::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  FCaretCreated = true;
+  UpdateCaret();
+  if (!session_->Term().FCursorHidden && Connected()) ShowCaret(true);
+}
+
+void TQuillmereTelnet::focusOutEvent(QFocusEvent* event) {
+  if (FCaretShown) ShowCaret(false);
+  FCaretCreated = false;
+  caretFlash_->stop();
+  RepaintCaret();
+  QWidget::focusOutEvent(event);
+}
+
+}  // namespace quill

@@ -1,0 +1,165 @@
+#pragma once
+// The session widget: one terminal session in a window. It owns a TelnetSession, passes
+// its operations, properties and events on (the main window talks to the widget alone),
+// paints the screen model, keeps the caret on the cursor cell, and turns keys, input
+// method text and the mouse into calls on the session.
+#include <QFont>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "session/session.h"
+#include "session/session_types.h"
+#include "terminal/session_types.h"
+#include "view/caret_style.h"
+#include "view/selection.h"
+#include "view/wheel_accumulator.h"
+
+class QTimer;
+
+namespace quill {
+
+class ScreenPainter;
+
+class TQuillmereTelnet : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TQuillmereTelnet(QWidget* parent = nullptr);
+  ~TQuillmereTelnet() override;
+
+  // --- Connection (see TelnetSession) ---------------------------------------------
+  void Connect(const QString& host, uint16_t port, const std::string& userName = {},
+               const std::string& password = {});
+  void Disconnect();
+  bool Connected() const { return session_->Connected(); }
+  void SendText(std::u16string_view text) { session_->SendText(text); }
+  void SendText(std::string_view bytes) { session_->SendText(bytes); }
+  // Answers to OnHostKeyQuestion.
+  void AcceptHostKey(bool save) { session_->AcceptHostKey(save); }
+  void RejectHostKey() { session_->RejectHostKey(); }
+  void SetKnownHostsFile(std::string path) { session_->SetKnownHostsFile(std::move(path)); }
+  void AddCaCertificates(const QList<QSslCertificate>& certificates) { session_->AddCaCertificates(certificates); }
+
+  // --- Session log ----------------------------------------------------------------
+  void StartLog(const std::string& fileName) { session_->Core().StartLog(fileName); }  // throws LogFileError
+  void StopLog() { session_->Core().StopLog(); }
+  bool IsLogging() const { return session_->Core().IsLogging(); }
+  // Throws std::system_error when the file cannot be written.
+  void DumpBuffer(const std::string& path = "dumpBuf.log") const { session_->Core().DumpBuffer(path); }
+
+  // --- Properties -----------------------------------------------------------------
+  // Font is QWidget's font()/setFont(): the family is kept as given ("細明體",
+  // "Fixedsys", ...) and drawn with an installed face (RenderFont); a change resizes
+  // the widget and fires OnResize.
+  TCaretStyle CaretStyle() const { return FCaretStyle; }
+  void WriteCaretStyle(TCaretStyle style);
+  uint8_t RowSpacing() const { return FRowSpacing; }
+  void WriteRowSpacing(uint8_t value);
+  TLangType LangType() const { return session_->LangType(); }
+  void WriteLangType(TLangType value) { session_->WriteLangType(value); }
+  bool ChineseTrans() const { return session_->ChineseTrans(); }
+  void WriteChineseTrans(bool value) { session_->WriteChineseTrans(value); }
+  bool LocalEcho() const { return session_->LocalEcho(); }
+  void WriteLocalEcho(bool value) { session_->WriteLocalEcho(value); }
+  bool AutoWrap() const { return session_->AutoWrap(); }
+  void WriteAutoWrap(bool value) { session_->WriteAutoWrap(value); }
+  TCryptType CryptType() const { return session_->CryptType(); }
+  void WriteCryptType(TCryptType value) { session_->WriteCryptType(value); }
+  TLogType LogType() const { return session_->LogType(); }
+  void SetLogType(TLogType value) { session_->SetLogType(value); }
+  const std::string& TermType() const { return session_->TermType(); }
+  void SetTermType(std::string value) { session_->SetTermType(std::move(value)); }
+
+  // The installed face that draws font(), and the cell it gives.
+  const QFont& RenderFont() const { return renderFont_; }
+  int32_t CellWidth() const { return FCellWidth; }
+  int32_t CellHeight() const { return FCellHeight; }
+
+  // --- Edit -----------------------------------------------------------------------
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void SelectAll();
+  bool HasSelection() const { return FSel.FSelActive; }
+
+  // --- Caret ----------------------------------------------------------------------
+  // The host's cursor hidden or shown.
+  void SetCursorHidden(bool hidden);
+  // Moves the caret to the cursor cell.
+  void UpdateCaret();
+  bool CaretShown() const { return FCaretShown; }
+  bool CaretCreated() const { return FCaretCreated; }
+
+  // The session inside; for what the widget does not pass on.
+  TelnetSession& Session() { return *session_; }
+  const TelnetSession& Session() const { return *session_; }
+
+  QSize sizeHint() const override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+ signals:
+  void OnConnect(quill::TQuillmereTelnet* sender);
+  void OnDisconnect(quill::TQuillmereTelnet* sender);
+  void OnError(quill::TQuillmereTelnet* sender, quill::TErrorEvent event, int errorCode, const QString& message);
+  // The widget changed its size (font or RowSpacing).
+  void OnResize(quill::TQuillmereTelnet* sender);
+  // An SSH server offers an unknown host key: answer with AcceptHostKey or RejectHostKey.
+  void OnHostKeyQuestion(quill::TQuillmereTelnet* sender, const QString& host, quint16 port,
+                         const QString& fingerprint);
+  // A failure the user must read (a message box).
+  void OnAlert(quill::TQuillmereTelnet* sender, const QString& message);
+  // An SSH connection ended before its shell opened.
+  void OnLoginFailed(quill::TQuillmereTelnet* sender, const QString& reason);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void ConnectSession();
+  void RecalcFontMetrics();
+  void ApplyBounds();
+  void InvalidateRows(quint32 rows);
+  QRect CaretRect() const;
+  void RepaintCaret();
+  void ShowCaret(bool shown);
+  QPoint CellAt(const QPoint& pos) const;
+  void PaintPreedit(class QPainter& painter);
+
+  std::unique_ptr<TelnetSession> session_;
+  std::unique_ptr<ScreenPainter> painter_;
+  QFont renderFont_;
+  int32_t FCellWidth = 0;
+  int32_t FCellHeight = 0;
+  uint8_t FRowSpacing = 0;
+  TCaretStyle FCaretStyle = TCaretStyle::csLine;
+  bool FCaretCreated = false;
+  bool FCaretShown = false;
+  bool caretBlinkOn_ = true;  // the caret's own flashing, while shown
+  QTimer* caretFlash_;
+  QRect caretDrawn_;          // where the caret was last painted
+  Selection FSel;
+  bool FSelDragging = false;
+  int32_t FDragCol = 0;
+  int32_t FDragRow = 0;
+  int32_t FPrevViewCol = 0;
+  WheelAccumulator wheel_;
+  QString preedit_;           // input method text being composed, shown at the caret
+};
+
+}  // namespace quill
