@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -292,7 +293,9 @@ void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
   // The whole terminal shows, with the one-pixel margin it sits in on its page.
   const QSize page(sender->x() + sender->width() + 1, sender->y() + sender->height() + 1);
   for (int i = 0; i < PageExtControl1->count(); ++i) PageExtControl1->widget(i)->setMinimumSize(page);
-  setFixedSize(sizeHint());
+  PageExtControl1->updateGeometry();  // drops the size the window's layout keeps for it
+  layout()->invalidate();
+  setFixedSize(minimumSizeHint());
 }
 
 void TTelnetForm::QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port,

@@ -1,6 +1,7 @@
 // Connection requests: the connect dialog, the history items and the command line; and
 // the host history that established connections fill.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
