@@ -11,34 +11,22 @@ namespace quill::test {
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
+// The widgets need a QApplication, on the offscreen platform unless told otherwise.
+struct WidgetApplication : ::testing::Environment {
   void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_app_widgets";
     static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
+    app = std::make_unique<QApplication>(argc, argv);
   }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
+  void TearDown() override { app.reset(); }
+  std::unique_ptr<QApplication> app;
 };
 
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] auto* const kApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 }  // namespace
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-  }
-  return true;
-}
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
   auto* timer = new QTimer;

@@ -6,14 +6,20 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTest>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "app/telnet_form.h"
 
+// Test failures show text, not code units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace quill::test {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the event loop until done() holds or timeoutMs pass.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) { return QTest::qWaitFor(done, timeoutMs); }
 
 // Runs act on the next modal dialog that opens (within timeoutMs), which act must
 // close. The text of each message box seen is recorded in Answers().
