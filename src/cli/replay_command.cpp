@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "cli/screen_picture.h"
 #include "cli/screen_output.h"
 #include "session/core/session_core.h"
 
@@ -18,10 +19,11 @@ namespace quill::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "replay [--lang big5|gb|utf8] [--chunk N] [--repeat N] [--format text|cells|none] "
+    "replay [--lang big5|gb|utf8] [--chunk N] [--repeat N] [--format text|cells|png|none] "
+    "[--output FILE] [--font FAMILY] [--font-size PIXELS] [--row-spacing N] [--blink-phase 0|1] "
     "[--replies FILE] [--term TYPE] [--log FILE] FILE|-";
 
-enum class ScreenFormat { Text, Cells, None };
+enum class ScreenFormat { Text, Cells, Png, None };
 
 struct ReplayOptions {
   TLangType lang = TLangType::Big5;
@@ -32,6 +34,7 @@ struct ReplayOptions {
   std::string termType;
   std::string logFile;
   std::string input;
+  PictureOptions picture;
   bool help = false;
 };
 
@@ -40,8 +43,9 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 ScreenFormat ParseFormat(std::string_view value) {
   if (value == "text") return ScreenFormat::Text;
   if (value == "cells") return ScreenFormat::Cells;
+  if (value == "png") return ScreenFormat::Png;
   if (value == "none") return ScreenFormat::None;
-  throw ArgumentError("--format takes text, cells or none, not '" + std::string(value) + "'");
+  throw ArgumentError("--format takes text, cells, png or none, not '" + std::string(value) + "'");
 }
 
 ReplayOptions ParseOptions(std::span<char* const> args) {
@@ -64,9 +68,11 @@ ReplayOptions ParseOptions(std::span<char* const> args) {
     else if (name == "--replies") options.repliesFile = reader.Value();
     else if (name == "--term") options.termType = reader.Value();
     else if (name == "--log") options.logFile = reader.Value();
-    else throw ArgumentError("unknown option " + std::string(name));
+    else if (!ParsePictureOption(name, reader, options.picture)) throw ArgumentError("unknown option " + std::string(name));
   }
   if (!haveInput && !options.help) throw ArgumentError("no input file (FILE, or - for standard input)");
+  if ((options.format == ScreenFormat::Png) != !options.picture.output.empty() && !options.help)
+    throw ArgumentError("--format png and --output FILE go together");
   return options;
 }
 
@@ -128,8 +134,9 @@ void Feed(SessionCore& core, const ReplayHost& host, std::FILE* input, const Rep
   }
 }
 
-void PrintScreen(const Terminal& terminal, ScreenFormat format) {
+void PrintScreen(const Terminal& terminal, ScreenFormat format, const PictureOptions& picture) {
   if (format == ScreenFormat::None) return;
+  if (format == ScreenFormat::Png) return WriteScreenPicture(terminal, picture);
   const std::string out = format == ScreenFormat::Text ? ScreenText(terminal) : ScreenCellsJson(terminal);
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
@@ -154,7 +161,7 @@ int RunReplay(std::span<char* const> args) {
     if (!options.logFile.empty()) core->StartLog(options.logFile);
     Feed(*core, host, input.get(), options);
     core->StopLog();
-    PrintScreen(core->Term(), options.format);
+    PrintScreen(core->Term(), options.format, options.picture);
     return host.Closed() ? 1 : 0;
   } catch (const ArgumentError& error) {
     std::fprintf(stderr, "quillmere-cli replay: %s\n", error.what());

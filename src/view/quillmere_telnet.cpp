@@ -123,20 +123,18 @@ void TQuillmereTelnet::RecalcFontMetrics() {
   update();
 }
 
-// The widget is always exactly as large as its 80 x 24 grid.
+// The widget is always exactly as large as its 80 x 24 grid; OnResize tells the main
+// window, shown or not.
 void TQuillmereTelnet::ApplyBounds() {
-  const Terminal& term = session_->Term();
-  setFixedSize(term.FCols * FCellWidth, term.FRows * FCellHeight);
+  const QSize grid = sizeHint();
+  if (grid == size() && grid == minimumSize()) return;
+  setFixedSize(grid);
+  emit OnResize(this);
 }
 
 QSize TQuillmereTelnet::sizeHint() const {
   const Terminal& term = session_->Term();
   return {term.FCols * FCellWidth, term.FRows * FCellHeight};
-}
-
-void TQuillmereTelnet::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  emit OnResize(this);
 }
 
 // --- Caret -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "terminal/terminal.h"
+#include "view/block_shapes.h"
 #include "view/line_draw.h"
 #include "view/term_palette.h"
 
@@ -17,7 +18,7 @@ bool Blank(char16_t code) { return code <= u' ' || code == u'\u3000'; }
 }  // namespace
 
 ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing)
-    : glyphs_(renderFont), metrics_(MeasureCell(glyphs_.Font(0), rowSpacing)) {}
+    : glyphs_(renderFont), metrics_(MeasureCell(glyphs_.Font(0), rowSpacing)), shapeHeight_(metrics_.height - rowSpacing) {}
 
 void ScreenPainter::FillBackground(QPainter& painter, int x, int width, int top, uint8_t bg) {
   if (bg == bgColour_ && x == bgEnd_) {
@@ -38,8 +39,13 @@ void ScreenPainter::FlushBackground(QPainter& painter, int top) {
 
 void ScreenPainter::AddGlyph(uint8_t fg, char16_t code, int left, int cells) {
   if (Blank(code)) return;
-  const GlyphCache::Glyph& g = glyphs_.Lookup(code);
   const int room = cells * metrics_.width;
+  if (IsBlockShape(code)) {
+    const QRect box(left, 0, room, shapeHeight_);
+    shapes_.push_back({box, box, fg, code});
+    return;
+  }
+  const GlyphCache::Glyph& g = glyphs_.Lookup(code);
   if (g.advance > float(room) + 0.5f) {
     // Wider than its cells: centred and cut to them, so it never spills into neighbours.
     for (int i = 0; i < cells; ++i)
@@ -54,6 +60,22 @@ void ScreenPainter::AddGlyph(uint8_t fg, char16_t code, int left, int cells) {
   b.positions.append(QPointF(x, metrics_.baseline));
 }
 
+void ScreenPainter::AddHalves(uint8_t leftFg, uint8_t rightFg, char16_t code, int left) {
+  if (Blank(code)) return;
+  const int w = metrics_.width;
+  const QRect leftCell(left, 0, w, metrics_.height), rightCell(left + w, 0, w, metrics_.height);
+  if (IsBlockShape(code)) {
+    const QRect box(left, 0, 2 * w, shapeHeight_);
+    shapes_.push_back({box, leftCell, leftFg, code});
+    shapes_.push_back({box, rightCell, rightFg, code});
+    return;
+  }
+  const GlyphCache::Glyph& g = glyphs_.Lookup(code);
+  const int x = left + int(std::lround((float(2 * w) - g.advance) / 2));
+  clipped_.push_back({leftCell, leftFg, code, x});
+  clipped_.push_back({rightCell, rightFg, code, x});
+}
+
 void ScreenPainter::AddCentred(uint8_t fg, char16_t code, int left) {
   const GlyphCache::Glyph& g = glyphs_.Lookup(code);
   clipped_.push_back({QRect(left, 0, metrics_.width, metrics_.height), fg, code,
@@ -61,6 +83,18 @@ void ScreenPainter::AddCentred(uint8_t fg, char16_t code, int left) {
 }
 
 void ScreenPainter::DrawGlyphs(QPainter& painter, int top) {
+  for (const Shape& s : shapes_) {
+    const QColor colour(TermPalette[s.fg]);
+    if (s.clip == s.box) {
+      DrawBlockShape(painter, s.code, s.box.translated(0, top), colour);
+    } else {
+      painter.save();
+      painter.setClipRect(s.clip.translated(0, top), Qt::IntersectClip);
+      DrawBlockShape(painter, s.code, s.box.translated(0, top), colour);
+      painter.restore();
+    }
+  }
+  shapes_.clear();
   QGlyphRun run;
   // Glyph ink beyond the row (descenders, tall symbols) stays out of its neighbours.
   painter.setClipRect(QRect(0, top, 0x7FFF, metrics_.height), Qt::IntersectClip);
@@ -119,12 +153,9 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
           FillBackground(painter, x + w, w, top, rc.bg);
           if (c.fg == rc.fg) {
             AddGlyph(c.fg, cell.ch.code, x, 2);
-          } else if (!Blank(cell.ch.code)) {
+          } else {
             // The classic two-colour character: each half in its own cell's colour.
-            const GlyphCache::Glyph& g = glyphs_.Lookup(cell.ch.code);
-            const int gx = x + int(std::lround((float(2 * w) - g.advance) / 2));
-            clipped_.push_back({QRect(x, 0, w, metrics_.height), c.fg, cell.ch.code, gx});
-            clipped_.push_back({QRect(x + w, 0, w, metrics_.height), rc.fg, cell.ch.code, gx});
+            AddHalves(c.fg, rc.fg, cell.ch.code, x);
           }
         }
         ++col;

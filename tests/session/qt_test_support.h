@@ -1,6 +1,6 @@
 #pragma once
-// A QCoreApplication for the whole test program, event-loop waiting, and a loopback
-// Telnet host played by the test.
+// Event-loop waiting and a loopback Telnet host played by the test. The application
+// object comes from a QtAppEnvironment (qt_app_environment.h).
 #include <QByteArray>
 #include <QTcpServer>
 #include <QTcpSocket>

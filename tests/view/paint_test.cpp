@@ -1,0 +1,213 @@
+// Pictures painted by the widget: palette and flags, selection, the two-colour
+// double-width character, line drawing, fonts and cell metrics, blinking.
+#include <QSignalSpy>
+
+#include "view/screen_image.h"
+#include "view/term_palette.h"
+#include "view_fixture.h"
+
+namespace quill::test {
+namespace {
+
+struct ColourCase {
+  uint8_t colour;
+  uint16_t flags;
+  uint8_t fg, bg;  // palette indices shown
+};
+
+// Each case on its own row: a full block (all foreground) then a blank (all background).
+TEST_F(ViewTest, CellColoursFollowFlagsAndSelectionInvertsThem) {
+  const ColourCase cases[] = {
+      {0x07, cfReverse | cfBold, 8, 7},  // dark grey on light grey
+      {0x07, 0, 7, 0},
+      {0x0F, 0, 15, 0},
+      {0x31, 0, 1, 3},
+      {0x14, cfBrightBackground, 4, 9},
+      {0x14, cfReverse | cfBrightBackground | cfBold, 9, 12},
+  };
+  for (int row = 0; row < int(std::size(cases)); ++row) {
+    Put(row, 0, u'█', cases[row].colour, cases[row].flags);
+    Put(row, 1, u' ', cases[row].colour, cases[row].flags);
+  }
+  for (const bool selected : {false, true}) {
+    if (selected) view.SelectAll();
+    const QImage picture = Picture();
+    const int area = view.CellWidth() * view.CellHeight();
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+      SCOPED_TRACE(testing::Message() << "row " << row << (selected ? " selected" : ""));
+      const int x = selected ? 7 : 0;  // a selected cell shows both colours xor 7
+      EXPECT_GT(Count(picture, CellRect(0, row), TermPalette[cases[row].fg ^ x]), area * 9 / 10);
+      EXPECT_EQ(Count(picture, CellRect(1, row), TermPalette[cases[row].bg ^ x]), area);
+    }
+  }
+}
+
+// Pixels whose colour has a green part (yellow, white) or is a pure red.
+int Greenish(const QImage& image, const QRect& rect) {
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) n += qGreen(image.pixel(x, y)) > 0;
+  return n;
+}
+int Reddish(const QImage& image, const QRect& rect) {
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) n += qRed(image.pixel(x, y)) > 0 && qGreen(image.pixel(x, y)) == 0;
+  return n;
+}
+
+TEST_F(ViewTest, TwoColourDoubleWidthCharacterShowsEachHalfInItsCellsColour) {
+  // 中 in Big5 with the colour changed between its two bytes, as BBS art does.
+  Feed("\x1b[31m\xa4\x1b[33m\xa4\x1b[m  \x1b[31m\xa4\xa4");
+  const QImage picture = Picture();
+  const QRect left = CellRect(0, 0), right = CellRect(1, 0);
+  EXPECT_GT(Count(picture, left, TermPalette[1]), 10);
+  EXPECT_EQ(Greenish(picture, left), 0);
+  EXPECT_GT(Count(picture, right, TermPalette[3]), 10);
+  EXPECT_EQ(Reddish(picture, right), 0);
+  // The same character in one colour has red in both halves.
+  EXPECT_GT(Count(picture, CellRect(4, 0), TermPalette[1]), 10);
+  EXPECT_GT(Count(picture, CellRect(5, 0), TermPalette[1]), 10);
+}
+
+TEST_F(ViewTest, DoubleWidthCharacterFitsItsTwoCells) {
+  for (const char* family : {"Noto Sans Mono CJK TC", "AR PL UKai TW"}) {
+    SCOPED_TRACE(family);
+    view.setFont(PixelFont(QString::fromUtf8(family), 24));
+    PutWide(0, 1, u'國', 0x0F, 0x0F);
+    const QImage picture = Picture();
+    const QRect pair = CellRect(1, 0, 2);
+    EXPECT_GT(Count(picture, CellRect(1, 0), TermPalette[15]), 5);
+    EXPECT_GT(Count(picture, CellRect(2, 0), TermPalette[15]), 5);
+    // Nothing outside its two cells.
+    EXPECT_EQ(Count(picture, QRect(0, 0, view.width(), view.CellHeight()), TermPalette[0]),
+              view.width() * view.CellHeight() - pair.width() * pair.height() +
+                  Count(picture, pair, TermPalette[0]));
+  }
+}
+
+// Bright pixels in the column through the middle of a cell, and in its outer columns.
+struct Strokes {
+  int middle = 0;
+  bool left = false, right = false;
+  int total = 0;
+};
+Strokes StrokesOf(const QImage& image, const QRect& cell) {
+  Strokes s;
+  for (int y = cell.top(); y <= cell.bottom(); ++y) {
+    s.middle += qGray(image.pixel(cell.center().x(), y)) > 100;
+    s.left |= qGray(image.pixel(cell.left(), y)) > 100;
+    s.right |= qGray(image.pixel(cell.right(), y)) > 100;
+    for (int x = cell.left(); x <= cell.right(); ++x) s.total += qGray(image.pixel(x, y)) > 100;
+  }
+  return s;
+}
+
+TEST_F(ViewTest, LineDrawingCellsShowBoxCharactersOfTheSessionsCharacterSet) {
+  // Lead 0x44 is a light line everywhere; 0x4D a light line in Big5 and a heavy one in GB
+  // and UTF-8; 0x41 has no glyph; 0x33 is a vertical line.
+  for (const TLangType lang : {TLangType::Big5, TLangType::GB, TLangType::UTF8}) {
+    SCOPED_TRACE(int(lang));
+    view.WriteLangType(lang);
+    for (const uint8_t lead : {0x44, 0x4D, 0x41, 0x33}) Put(0, lead - 0x30, u' ', 0x0F, cfLineDrawing, ckNarrow, lead);
+    const QImage picture = Picture();
+    const Strokes light = StrokesOf(picture, CellRect(0x14, 0));
+    const Strokes doubled = StrokesOf(picture, CellRect(0x1D, 0));
+    EXPECT_TRUE(light.left && light.right);  // the line crosses the whole cell
+    EXPECT_TRUE(doubled.left && doubled.right);
+    if (lang == TLangType::Big5)
+      EXPECT_EQ(doubled.middle, light.middle);
+    else
+      EXPECT_GT(doubled.middle, light.middle);
+    EXPECT_EQ(StrokesOf(picture, CellRect(0x11, 0)).total, 0);
+    const Strokes vertical = StrokesOf(picture, CellRect(0x03, 0));
+    EXPECT_GE(vertical.middle, view.CellHeight() - 2);  // centred in its cell
+  }
+}
+
+TEST_F(ViewTest, WindowFacesMapToInstalledFacesWithHalfWidthCells) {
+  struct FontCase {
+    const char* stored;
+    int pixels;
+    const char* drawn;
+    int cellWidth;
+  };
+  const FontCase cases[] = {
+      {"Fixedsys", 16, "Noto Sans Mono CJK TC", 8},   {"細明體", 20, "Noto Sans Mono CJK TC", 10},
+      {"新細明體", 16, "Noto Sans Mono CJK TC", 8},   {"標楷體", 16, "AR PL UKai TW", 8},
+      {"No Such Face", 16, "Noto Sans Mono CJK TC", 8},
+  };
+  for (const FontCase& c : cases) {
+    SCOPED_TRACE(c.stored);
+    view.setFont(PixelFont(QString::fromUtf8(c.stored), c.pixels));
+    EXPECT_EQ(view.font().family(), QString::fromUtf8(c.stored));  // the stored name stays
+    EXPECT_EQ(view.RenderFont().family(), QString::fromUtf8(c.drawn));
+    EXPECT_EQ(view.CellWidth(), c.cellWidth);
+    EXPECT_GE(view.CellHeight(), c.pixels);
+    EXPECT_EQ(view.size(), QSize(80 * view.CellWidth(), 24 * view.CellHeight()));
+  }
+}
+
+TEST_F(ViewTest, RowSpacingAndFontResizeTheWidgetToItsGrid) {
+  QSignalSpy resized(&view, &TQuillmereTelnet::OnResize);
+  view.setFont(PixelFont(QStringLiteral("Noto Sans Mono CJK TC"), 20));
+  const int base = view.CellHeight();
+  EXPECT_EQ(resized.count(), 1);
+  view.WriteRowSpacing(2);
+  EXPECT_EQ(view.CellHeight(), base + 2);
+  EXPECT_EQ(view.height(), 24 * (base + 2));
+  EXPECT_EQ(resized.count(), 2);
+  view.WriteRowSpacing(2);  // unchanged: nothing happens
+  EXPECT_EQ(resized.count(), 2);
+  view.resize(100, 100);  // any other size gives the grid's
+  EXPECT_EQ(view.size(), QSize(80 * view.CellWidth(), 24 * (base + 2)));
+  // Full blocks of neighbouring rows join: the extra spacing is background under them.
+  Put(0, 0, u'█', 0x07);
+  Put(1, 0, u'█', 0x07);
+  const QImage picture = Picture();
+  const int x = view.CellWidth() / 2;
+  for (int y = 0; y < 2 * view.CellHeight(); ++y) {
+    const bool spacing = y % view.CellHeight() >= base;
+    EXPECT_EQ(picture.pixel(x, y) & 0xFFFFFF, (spacing ? TermPalette[0] : TermPalette[7]) & 0xFFFFFF) << y;
+  }
+}
+
+TEST_F(ViewTest, PanningShowsLaterColumns) {
+  Put(0, 10, u'█', 0x02);
+  Put(0, 0, u'█', 0x04);
+  Term().FViewCol = 10;
+  view.update();
+  const QImage picture = Picture();
+  EXPECT_GT(Count(picture, CellRect(0, 0), TermPalette[2]), 0);
+  EXPECT_EQ(Count(picture, QRect(0, 0, view.width(), view.CellHeight()), TermPalette[4]), 0);
+}
+
+TEST_F(ViewTest, BlinkPhaseOneHidesBlinkingTextButNotLineDrawing) {
+  Put(0, 0, u'█', 0x0F, cfBlink);
+  Put(0, 1, u'█', 0x0F);
+  Put(0, 2, u' ', 0x0F, cfBlink | cfLineDrawing, ckNarrow, 0x44);
+  PutWide(0, 4, u'中', 0x1F, 0x2E, cfBlink);  // hidden left half: both cells the right's background
+  const QFont font = view.font();
+  const QImage shown = PaintScreenImage(Term(), font, 0, false);
+  const QImage hidden = PaintScreenImage(Term(), font, 0, true);
+  const int area = view.CellWidth() * view.CellHeight();
+  EXPECT_GT(Count(shown, CellRect(0, 0), TermPalette[15]), area * 9 / 10);
+  EXPECT_EQ(Count(hidden, CellRect(0, 0), TermPalette[0]), area);
+  EXPECT_EQ(Count(hidden, CellRect(1, 0), TermPalette[0]), Count(shown, CellRect(1, 0), TermPalette[0]));
+  EXPECT_EQ(StrokesOf(hidden, CellRect(2, 0)).total, StrokesOf(shown, CellRect(2, 0)).total);
+  EXPECT_GT(StrokesOf(hidden, CellRect(2, 0)).total, 0);
+  EXPECT_EQ(Count(hidden, CellRect(4, 0, 2), TermPalette[2]), 2 * area);
+  EXPECT_GT(Count(shown, CellRect(4, 0), TermPalette[1]), area / 2);  // left background
+}
+
+// The same painter draws replay pictures; it matches the widget pixel for pixel.
+TEST_F(ViewTest, ScreenImageIsTheWidgetsPicture) {
+  Feed("\x1b[1;33;44m\xa4\xa4\xa4\xe5\x1b[m BBS \x1b[5;31m\xb4\xfa\xb8\xd5\r\n\x1b[7m reverse \x1b[0;42m   ");
+  const QImage widget = Picture();
+  const QImage image = PaintScreenImage(Term(), view.font(), 0, false);
+  EXPECT_EQ(image.size(), QSize(80 * view.CellWidth(), 24 * view.CellHeight()));
+  EXPECT_TRUE(widget == image);
+}
+
+}  // namespace
+}  // namespace quill::test

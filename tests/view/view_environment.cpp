@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "qt_app_environment.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new quill::test::QtAppEnvironment<QApplication>);
+
+}  // namespace
