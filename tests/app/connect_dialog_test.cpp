@@ -213,14 +213,16 @@ TEST(ConnectDialog, RemoteLoginDialog) {
 
 TEST(ConnectDialog, AStoredEntryWithABadPortShowsTheErrorAndTheProgramGoesOn) {
   FormFixture fixture;
-  StoreHistory(fixture.SettingsPath(), {"Telnet>good:23(ansi,Big5)", "Telnet>bad:2x3(ansi,Big5)"});
+  StoreHistory(fixture.SettingsPath(), {"Telnet>good:23(ansi,Big5)", "Telnet>bad:2x3(ansi,Big5)", "Telnet>big:70000(ansi,Big5)"});
   auto form = fixture.MakeForm();
   MessageBoxRecorder boxes;
   form->miConnectOpen->trigger();  // every entry is parsed: the dialog does not open
   QList<QAction*> items = form->miConnect->actions();
-  ASSERT_EQ(items.size(), 7);
+  ASSERT_EQ(items.size(), 8);
   items[6]->trigger();  // "&2 Telnet>bad:..."
-  EXPECT_EQ(boxes.Boxes(), (QStringList{"Telnet|'2x3' is not a valid integer value", "Telnet|'2x3' is not a valid integer value"}));
+  items[7]->trigger();  // "&3 Telnet>big:70000...": not a 16-bit port
+  EXPECT_EQ(boxes.Boxes(), (QStringList{"Telnet|'2x3' is not a valid integer value", "Telnet|'2x3' is not a valid integer value",
+                                        "Telnet|請輸入正確的port number"}));
   EXPECT_FALSE(form->FirstSession()->Connected());
   EXPECT_TRUE(form->isEnabled());
 }

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QStandardPaths>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -56,7 +58,9 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
   EXPECT_FALSE(first->LocalEcho());
   EXPECT_EQ(first->LogType(), kAllLogTypes);
   EXPECT_EQ(form->HeldParams().FPort, 23);
-  EXPECT_TRUE(form->LogFileSuggestion().endsWith(u"/Telnet.log")) << form->LogFileSuggestion().toStdString();
+  // The documents folder: the program's own folder is not writable once installed.
+  EXPECT_EQ(form->LogFileSuggestion(),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Telnet.log")));
 
   EXPECT_EQ(MenuCaptions(form->miConnect),
             (QStringList{"Remote Server&R)...", "Disconnect(&D)", "-", "Exit(&X)"}));
@@ -289,6 +293,24 @@ TEST(TelnetForm, ARefusedConnectionNamesTheRequestedHost) {
   QApplication::processEvents();
   ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() == 2; }));
   EXPECT_EQ(boxes.Boxes()[1], u"Error|Unknown Error with code :10054");
+}
+
+TEST(TelnetForm, DumpBufferWritesDumpBufLogWhicheverPageIsActive) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  LoopbackHosts hosts;
+  form->FirstSession()->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+  ASSERT_TRUE(form->NewSessionTab());
+  const QString here = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(fixture.folder.path()));
+  form->DumpBuffer1->trigger();
+  QDir::setCurrent(here);
+  QFile dump(fixture.folder.filePath(QStringLiteral("dumpBuf.log")));
+  EXPECT_TRUE(dump.exists());
+  EXPECT_GT(dump.size(), 0);
+  MessageBoxRecorder boxes;
+  form->close();
 }
 
 TEST(TelnetForm, HelpAboutAndRename) {

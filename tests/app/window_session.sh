@@ -59,22 +59,31 @@ ws_focus() {
   sleep 0.2
 }
 
-# ws_keys WINDOW KEYS...: key presses to WINDOW, with a pause for menus to open.
-ws_keys() {
-  local window=$1 key
-  shift
+# ws_visible_windows: how many windows of the program are mapped (menus count).
+ws_visible_windows() { xdotool search --onlyvisible --pid "$QM_PID" 2>/dev/null | wc -l; }
+
+# ws_menu WINDOW ALT-KEY KEYS...: opens a menu of WINDOW by its access key, waits for
+# it to show, presses KEYS in it, and waits a moment for it to close (a dialog the
+# item opens keeps the count up).
+ws_menu() {
+  local window=$1 opener=$2 before key
+  shift 2
   ws_focus "$window"
+  before=$(ws_visible_windows)
+  xdotool key --clearmodifiers "$opener"
+  for _ in $(seq 100); do [ "$(ws_visible_windows)" -gt "$before" ] && break; sleep 0.05; done
   for key in "$@"; do
     xdotool key --clearmodifiers "$key"
-    sleep 0.3
+    sleep 0.1
   done
+  for _ in $(seq 5); do [ "$(ws_visible_windows)" -le "$before" ] && break; sleep 0.05; done
 }
 
 # ws_connect_dialog PORT: opens the connect dialog by its access keys (Alt+C, R),
 # types 127.0.0.1 and the port (the port edit is last in the tab order) and connects.
 ws_connect_dialog() {
   local port=$1 dialog
-  ws_keys "$QM_WINDOW" alt+c r
+  ws_menu "$QM_WINDOW" alt+c r
   dialog=$(ws_window '^Connect$') || { echo "no connect dialog"; return 1; }
   ws_focus "$dialog"
   xdotool key ctrl+a && xdotool type --delay 30 "127.0.0.1"

@@ -20,8 +20,8 @@ clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 # The active page's caption, as Change Tab Name offers it (pre-filled, selected).
 tab_caption() {
   local query
-  ws_keys "$QM_WINDOW" alt+e
-  xdotool key --clearmodifiers Up Up Return  # the menu opens on Copy; Up wraps to Big5<-->GB, then Change Tab Name
+  # The menu opens on Copy; Up wraps round to Big5<-->GB Translate, then Change Tab Name.
+  ws_menu "$QM_WINDOW" alt+e Up Up Return
   query=$(ws_window '^new Tab Name$') || { echo "(no rename dialog)"; return; }
   ws_focus "$query"
   xdotool key ctrl+c
@@ -32,8 +32,8 @@ tab_caption() {
 }
 # The terminal's text: Edit > Select All, Edit > Copy.
 screen_text() {
-  ws_keys "$QM_WINDOW" alt+e a
-  ws_keys "$QM_WINDOW" alt+e c
+  ws_menu "$QM_WINDOW" alt+e a
+  ws_menu "$QM_WINDOW" alt+e c
   clipboard
 }
 
@@ -60,13 +60,13 @@ check "screenshot kept" "$(identify -format '%m %w' "$SHOT" 2>/dev/null)" "PNG $
 check "command output on the screen" "$(screen_text | grep -c '執行指令「hello」：完成')" 1
 
 # The Connect menu lists the connection as item 1; choosing it opens a second tab.
-ws_keys "$QM_WINDOW" alt+c 1
+ws_menu "$QM_WINDOW" alt+c 1
 for _ in $(seq 50); do [ "$(grep -c '^(connected)$' "$WORK/lines")" = 2 ] && break; sleep 0.1; done
 check "history item connects a second tab" "$(grep -c '^(connected)$' "$WORK/lines")" 2
 check "second tab caption" "$(tab_caption)" "127.0.0.1"
 
 # Exit: both sessions announce their disconnect; the settings are written.
-ws_keys "$QM_WINDOW" alt+c x
+ws_menu "$QM_WINDOW" alt+c x
 boxes=0
 for _ in 1 2; do
   box=$(ws_window '^QuillmereTelnet$') || break
