@@ -14,6 +14,7 @@
 
 #include "app/host_key_prompt.h"
 #include "app/menu_pictures.h"
+#include "app/message_box.h"
 #include "app/shell_fonts.h"
 #include "app/socket_error.h"
 #include "view/quillmere_telnet.h"
@@ -23,11 +24,6 @@ namespace quill {
 namespace {
 
 constexpr uint8_t kDefaultCharset = 1;  // the font character set code of "default"
-
-void MessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-  QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-  box.exec();
-}
 
 }  // namespace
 
@@ -94,7 +90,7 @@ TQuillmereTelnet* TTelnetForm::NewSessionTab() {
   int k = 1;
   while (k <= kExtraSlots && FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) ++k;
   if (k > kExtraSlots) {
-    MessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"),
+    ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"),
                QStringLiteral("All %1 tabs hold connected sessions. Disconnect one to open another connection.")
                    .arg(kExtraSlots + 1));
     return nullptr;
@@ -219,7 +215,7 @@ void TTelnetForm::CreateMenus() {
     try {
       QuillmereTelnet->DumpBuffer();
     } catch (const std::exception& e) {
-      MessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromStdString(e.what()));
+      ShowMessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromStdString(e.what()));
     }
   });
 
@@ -228,7 +224,7 @@ void TTelnetForm::CreateMenus() {
   separator(miHelp, "miHelpLine");
   miHelpAbort = item(miHelp, "miHelpAbort", QStringLiteral("About(&A)..."));
   connect(miHelpContents, &QAction::triggered, this, [this] {
-    MessageBox(this, QMessageBox::NoIcon, QStringLiteral("QuillmereTelnet"), QStringLiteral("Ofcouse just for fun."));
+    ShowMessageBox(this, QMessageBox::NoIcon, QStringLiteral("QuillmereTelnet"), QStringLiteral("Ofcouse just for fun."));
   });
   connect(miHelpAbort, &QAction::triggered, this, &TTelnetForm::ShowAbout);
 
@@ -270,7 +266,7 @@ void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
     const int page = PageExtControl1->indexOf(sender->parentWidget());
     const QString caption = PageExtControl1->tabText(page);
     PageExtControl1->setTabText(page, QStringLiteral("Not Connected"));
-    MessageBox(this, QMessageBox::NoIcon, QStringLiteral("QuillmereTelnet"), caption + QStringLiteral(" disconnect from server."));
+    ShowMessageBox(this, QMessageBox::NoIcon, QStringLiteral("QuillmereTelnet"), caption + QStringLiteral(" disconnect from server."));
   }
   FUserDisconnect = false;
 }
@@ -280,13 +276,13 @@ void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent eve
   if (const std::optional<int> code = SocketErrorCode(event, errorCode, sender->Connected()))
     ShowSocketError(*code);
   else
-    MessageBox(this, QMessageBox::Critical,
+    ShowMessageBox(this, QMessageBox::Critical,
                event == TErrorEvent::eeGeneral ? QStringLiteral("Error") : QStringLiteral("connecting fail"), message);
 }
 
 void TTelnetForm::ShowSocketError(int code) {
   const MessageBoxText box = SocketErrorMessage(code, FParams.FHost);
-  MessageBox(this, QMessageBox::Critical, box.caption, box.text);
+  ShowMessageBox(this, QMessageBox::Critical, box.caption, box.text);
 }
 
 void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
@@ -307,11 +303,11 @@ void TTelnetForm::QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString
 }
 
 void TTelnetForm::QuillmereTelnetAlert(const QString& message) {
-  MessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), message);
+  ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), message);
 }
 
 void TTelnetForm::QuillmereTelnetLoginFailed(TQuillmereTelnet*, const QString& reason) {
-  MessageBox(this, QMessageBox::Critical, QStringLiteral("connecting fail"), reason.trimmed());
+  ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("connecting fail"), reason.trimmed());
 }
 
 // --- Close ---------------------------------------------------------------------------

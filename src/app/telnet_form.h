@@ -53,12 +53,10 @@ class TTelnetForm : public QMainWindow {
   void AddHostEntry();
   void BuildHistoryMenu();
   const QStringList& History() const { return HostHistory; }
-  int HistoryCount() const { return FHistoryCount; }
   const ConnectionParams& HeldParams() const { return FParams; }
 
   // Where Start Recording's save dialog starts.
   const QString& LogFileSuggestion() const { return saveFileName_; }
-  const QFont& FontDialogFont() const { return FontDialog; }
 
   // Menu commands.
   void miConnectOpenClick();
@@ -68,6 +66,34 @@ class TTelnetForm : public QMainWindow {
   void miTermCaretFontClick();
   void miTermStartLogClick();
   void tab1Click();
+
+  // Menu items, named as in the window design.
+  QMenu* miConnect;
+  QAction* miConnectOpen;
+  QAction* miConnectClose;
+  QAction* miConnectExit;
+  QMenu* miEdit;
+  QAction* miEditCopy;
+  QAction* miEditPaste;
+  QAction* miEditSelectAll;
+  QAction* ab1;
+  QAction* Big5GB2;
+  QMenu* miTerm;
+  QAction* miTermCaretLine;
+  QAction* miTermCaretBlock;
+  QAction* miTermCaretFont;
+  QAction* UTF81;
+  QAction* Big51;
+  QAction* GB1;
+  QAction* N1;
+  QAction* N2;
+  QAction* miTermLine;
+  QAction* miTermStartLog;
+  QAction* miTermStopLog;
+  QAction* DumpBuffer1;
+  QMenu* miHelp;
+  QAction* miHelpContents;
+  QAction* miHelpAbort;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,35 +133,6 @@ class TTelnetForm : public QMainWindow {
   QFont FontDialog;
   uint8_t fontCharset_;
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
-
- public:
-  // Menu items, named as in the window design.
-  QMenu* miConnect;
-  QAction* miConnectOpen;
-  QAction* miConnectClose;
-  QAction* miConnectExit;
-  QMenu* miEdit;
-  QAction* miEditCopy;
-  QAction* miEditPaste;
-  QAction* miEditSelectAll;
-  QAction* ab1;
-  QAction* Big5GB2;
-  QMenu* miTerm;
-  QAction* miTermCaretLine;
-  QAction* miTermCaretBlock;
-  QAction* miTermCaretFont;
-  QAction* UTF81;
-  QAction* Big51;
-  QAction* GB1;
-  QAction* N1;
-  QAction* N2;
-  QAction* miTermLine;
-  QAction* miTermStartLog;
-  QAction* miTermStopLog;
-  QAction* DumpBuffer1;
-  QMenu* miHelp;
-  QAction* miHelpContents;
-  QAction* miHelpAbort;
 };
 
 }  // namespace quill

@@ -6,10 +6,10 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTabWidget>
 
 #include "app/about_box.h"
+#include "app/message_box.h"
 #include "app/telnet_form.h"
 #include "session/core/session_log.h"
 #include "view/quillmere_telnet.h"
@@ -66,9 +66,7 @@ void TTelnetForm::miTermStartLogClick() {
   try {
     CurrentSession()->StartLog(QFile::encodeName(file).toStdString());
   } catch (const LogFileError& e) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromStdString(e.what()),
-                    QMessageBox::Ok, this);
-    box.exec();
+    ShowMessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromStdString(e.what()));
     return;
   }
   store_.SaveLogFile(file);

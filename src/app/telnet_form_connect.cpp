@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTabWidget>
 
 #include "app/host_history.h"
 #include "app/integer_text.h"
+#include "app/message_box.h"
 #include "app/open_dialog.h"
 #include "app/remote_login_dialog.h"
 #include "app/telnet_form.h"
@@ -26,15 +26,11 @@ bool ValidPort(int32_t port) { return port >= 0 && port <= 65535; }
 }  // namespace
 
 void TTelnetForm::ShowInvalidPort(const QString& portText) {
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), InvalidIntegerMessage(portText),
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), InvalidIntegerMessage(portText));
 }
 
 void TTelnetForm::ShowPortMessage() {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), QStringLiteral("請輸入正確的port number"),
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), QStringLiteral("請輸入正確的port number"));
 }
 
 void TTelnetForm::miConnectOpenClick() {
