@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cstdio>
 #include <memory>
 
 #include "view/screen_image.h"
@@ -30,8 +31,19 @@ bool ParsePictureOption(std::string_view name, OptionReader& reader, PictureOpti
   return true;
 }
 
+namespace {
+
+// Qt's own notices (runtime directory, font cache) are not the replay's output; its
+// errors still go to stderr.
+void QuietQtNotices(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
 void WriteScreenPicture(const Terminal& terminal, const PictureOptions& options) {
   // Painting needs a GUI application; the offscreen platform needs no display.
+  qInstallMessageHandler(QuietQtNotices);
   std::unique_ptr<QGuiApplication> app;
   if (!QGuiApplication::instance()) {
     static int argc = 3;

@@ -33,6 +33,27 @@ GlyphCache::Glyph GlyphCache::Find(char16_t code) const {
   size_t slot = 0;
   while (slot < fonts_.size() && !fonts_[slot].supportsCharacter(ch)) ++slot;
   if (slot == fonts_.size()) slot = 0;  // nobody has it: the face's missing-glyph box
+  return GlyphIn(slot, code);
+}
+
+const GlyphCache::Glyph& GlyphCache::LookupNarrow(char16_t code, float width) {
+  const Glyph& own = Lookup(code);
+  if (own.advance <= width + 0.5f) return own;
+  auto it = narrow_.find(code);
+  if (it == narrow_.end()) {
+    Glyph narrowest = own;
+    for (size_t slot = 0; slot < fonts_.size(); ++slot) {
+      if (!fonts_[slot].supportsCharacter(QChar(code))) continue;
+      const Glyph g = GlyphIn(slot, code);
+      if (g.advance < narrowest.advance - 0.5f) narrowest = g;
+    }
+    it = narrow_.insert(code, narrowest);
+  }
+  return *it;
+}
+
+GlyphCache::Glyph GlyphCache::GlyphIn(size_t slot, char16_t code) const {
+  const QChar ch(code);
   Glyph g;
   g.font = uint8_t(slot);
   int count = 1;

@@ -2,6 +2,7 @@
 // Glyphs of the terminal font by UTF-16 code unit, looked up once each. Characters the
 // face lacks come from installed fallback faces at the same pixel size.
 #include <QFont>
+#include <QHash>
 #include <QRawFont>
 #include <cstdint>
 #include <memory>
@@ -25,14 +26,20 @@ class GlyphCache {
     if (g.font == kUnknown) g = Find(code);
     return g;
   }
+  // The glyph of a character that has one cell of `width` pixels: the face's, unless
+  // that is wider (a CJK face draws ○ ★ → full-width) and a fallback face has a
+  // narrower one, which then loses less to the cell's edges.
+  const Glyph& LookupNarrow(char16_t code, float width);
   const QRawFont& Font(int slot) const { return fonts_[size_t(slot)]; }
   int FontCount() const { return int(fonts_.size()); }
 
  private:
   Glyph Find(char16_t code) const;
+  Glyph GlyphIn(size_t slot, char16_t code) const;
 
   std::vector<QRawFont> fonts_;  // the face first, then the fallbacks
   std::unique_ptr<Glyph[]> table_;
+  QHash<char16_t, Glyph> narrow_;  // characters whose own glyph is too wide for one cell
 };
 
 }  // namespace quill

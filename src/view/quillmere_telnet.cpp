@@ -158,6 +158,7 @@ void TQuillmereTelnet::UpdateCaret() {
   caretBlinkOn_ = true;
   if (caretFlash_->isActive()) caretFlash_->start();
   RepaintCaret();
+  if (!preedit_.isEmpty()) update();  // the text being composed moves with the caret
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 

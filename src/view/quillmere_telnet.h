@@ -20,6 +20,7 @@
 #include "view/selection.h"
 #include "view/wheel_accumulator.h"
 
+class QPainter;
 class QTimer;
 
 namespace quill {
@@ -138,7 +139,7 @@ class TQuillmereTelnet : public QWidget {
   void RepaintCaret();
   void ShowCaret(bool shown);
   QPoint CellAt(const QPoint& pos) const;
-  void PaintPreedit(class QPainter& painter);
+  void PaintPreedit(QPainter& painter);
 
   std::unique_ptr<TelnetSession> session_;
   std::unique_ptr<ScreenPainter> painter_;

@@ -2,10 +2,13 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "terminal/terminal.h"
 #include "view/block_shapes.h"
+#include "view/box_lines.h"
 #include "view/line_draw.h"
 #include "view/term_palette.h"
 
@@ -13,172 +16,129 @@ namespace quill {
 
 namespace {
 
+// Pictures kept before the cache starts over: far more colour pairs and characters than
+// a screen holds.
+constexpr qsizetype kMaxImages = 8192;
+
 bool Blank(char16_t code) { return code <= u' ' || code == u'\u3000'; }
 
 }  // namespace
 
 ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing)
-    : glyphs_(renderFont), metrics_(MeasureCell(glyphs_.Font(0), rowSpacing)), shapeHeight_(metrics_.height - rowSpacing) {}
-
-void ScreenPainter::FillBackground(QPainter& painter, int x, int width, int top, uint8_t bg) {
-  if (bg == bgColour_ && x == bgEnd_) {
-    bgEnd_ += width;
-    return;
-  }
-  FlushBackground(painter, top);
-  bgColour_ = bg;
-  bgStart_ = x;
-  bgEnd_ = x + width;
+    : glyphs_(renderFont),
+      metrics_(MeasureCell(glyphs_.Font(0), rowSpacing)),
+      shapeHeight_(metrics_.height - rowSpacing),
+      row_((Terminal::LineCells + 1) * std::max(metrics_.width, 1), std::max(metrics_.height, 1),
+           QImage::Format_RGB32) {
+  rowBits_ = reinterpret_cast<uint32_t*>(row_.bits());
+  rowStride_ = row_.bytesPerLine() / 4;
 }
 
-void ScreenPainter::FlushBackground(QPainter& painter, int top) {
-  if (bgColour_ >= 0)
-    painter.fillRect(QRect(bgStart_, top, bgEnd_ - bgStart_, metrics_.height), QColor(TermPalette[bgColour_]));
-  bgColour_ = -1;
-}
-
-void ScreenPainter::AddGlyph(uint8_t fg, char16_t code, int left, int cells) {
-  if (Blank(code)) return;
-  const int room = cells * metrics_.width;
-  if (IsBlockShape(code)) {
-    const QRect box(left, 0, room, shapeHeight_);
-    shapes_.push_back({box, box, fg, code});
-    return;
-  }
-  const GlyphCache::Glyph& g = glyphs_.Lookup(code);
-  if (g.advance > float(room) + 0.5f) {
-    // Wider than its cells: centred and cut to them, so it never spills into neighbours.
-    for (int i = 0; i < cells; ++i)
-      clipped_.push_back({QRect(left + i * metrics_.width, 0, metrics_.width, metrics_.height), fg, code,
-                          left + int(std::lround((float(room) - g.advance) / 2))});
-    return;
-  }
-  // A double-width glyph narrower than two cells sits in their middle.
-  const int x = cells == 2 ? left + int(std::lround((float(room) - g.advance) / 2)) : left;
-  Batch& b = batches_[fg][g.font];
-  b.glyphs.append(g.index);
-  b.positions.append(QPointF(x, metrics_.baseline));
-}
-
-void ScreenPainter::AddHalves(uint8_t leftFg, uint8_t rightFg, char16_t code, int left) {
-  if (Blank(code)) return;
+QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
   const int w = metrics_.width;
-  const QRect leftCell(left, 0, w, metrics_.height), rightCell(left + w, 0, w, metrics_.height);
+  QImage image((placement == kWide ? 2 : 1) * w, metrics_.height, QImage::Format_RGB32);
+  image.fill(QColor(TermPalette[bg]));
+  QPainter p(&image);
+  const QRect box(0, 0, image.width(), shapeHeight_);
   if (IsBlockShape(code)) {
-    const QRect box(left, 0, 2 * w, shapeHeight_);
-    shapes_.push_back({box, leftCell, leftFg, code});
-    shapes_.push_back({box, rightCell, rightFg, code});
-    return;
+    DrawBlockShape(p, code, box, QColor(TermPalette[fg]));
+    return image;
   }
-  const GlyphCache::Glyph& g = glyphs_.Lookup(code);
-  const int x = left + int(std::lround((float(2 * w) - g.advance) / 2));
-  clipped_.push_back({leftCell, leftFg, code, x});
-  clipped_.push_back({rightCell, rightFg, code, x});
-}
-
-void ScreenPainter::AddCentred(uint8_t fg, char16_t code, int left) {
-  const GlyphCache::Glyph& g = glyphs_.Lookup(code);
-  clipped_.push_back({QRect(left, 0, metrics_.width, metrics_.height), fg, code,
-                      left + int(std::lround((float(metrics_.width) - g.advance) / 2))});
-}
-
-void ScreenPainter::DrawGlyphs(QPainter& painter, int top) {
-  for (const Shape& s : shapes_) {
-    const QColor colour(TermPalette[s.fg]);
-    if (s.clip == s.box) {
-      DrawBlockShape(painter, s.code, s.box.translated(0, top), colour);
-    } else {
-      painter.save();
-      painter.setClipRect(s.clip.translated(0, top), Qt::IntersectClip);
-      DrawBlockShape(painter, s.code, s.box.translated(0, top), colour);
-      painter.restore();
-    }
+  if (IsBoxLine(code)) {
+    DrawBoxLine(p, code, box, QColor(TermPalette[fg]), std::max(1, (w + 4) / 8));
+    return image;
   }
-  shapes_.clear();
+  const float room = float(image.width());
+  const GlyphCache::Glyph& g = placement == kNarrow ? glyphs_.LookupNarrow(code, room) : glyphs_.Lookup(code);
+  // Centred when the glyph does not fill its cells exactly; the picture's edge cuts what
+  // is wider, so nothing spills into a neighbour.
+  const bool centred = placement != kNarrow || g.advance > room + 0.5f;
+  const int x = centred ? int(std::lround((room - g.advance) / 2)) : 0;
   QGlyphRun run;
-  // Glyph ink beyond the row (descenders, tall symbols) stays out of its neighbours.
-  painter.setClipRect(QRect(0, top, 0x7FFF, metrics_.height), Qt::IntersectClip);
-  painter.save();
-  for (int fg = 0; fg < 16; ++fg) {
-    for (int slot = 0; slot < glyphs_.FontCount(); ++slot) {
-      Batch& b = batches_[fg][slot];
-      if (b.glyphs.isEmpty()) continue;
-      run.setRawFont(glyphs_.Font(slot));
-      run.setGlyphIndexes(b.glyphs);
-      run.setPositions(b.positions);
-      painter.setPen(QColor(TermPalette[fg]));
-      painter.drawGlyphRun(QPointF(0, top), run);
-      b.glyphs.clear();
-      b.positions.clear();
-    }
-  }
-  for (const Clipped& c : clipped_) {
-    const GlyphCache::Glyph& g = glyphs_.Lookup(c.code);
-    painter.setClipRect(c.cell.translated(0, top), Qt::IntersectClip);
-    run.setRawFont(glyphs_.Font(g.font));
-    run.setGlyphIndexes({g.index});
-    run.setPositions({QPointF(c.x, top + metrics_.baseline)});
-    painter.setPen(QColor(TermPalette[c.fg]));
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    painter.restore();
-    painter.save();
-  }
-  painter.restore();
-  clipped_.clear();
+  run.setRawFont(glyphs_.Font(g.font));
+  run.setGlyphIndexes({g.index});
+  run.setPositions({QPointF(x, metrics_.baseline)});
+  p.setPen(QColor(TermPalette[fg]));
+  p.drawGlyphRun(QPointF(0, 0), run);
+  return image;
+}
+
+const QImage& ScreenPainter::CellImage(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
+  const quint64 key = quint64(code) | quint64(fg) << 16 | quint64(bg) << 20 | quint64(placement) << 24;
+  auto it = images_.find(key);
+  if (it == images_.end()) it = images_.insert(key, RenderCell(code, fg, bg, placement));
+  return *it;
+}
+
+void ScreenPainter::CopyCell(const QImage& image, int part, int x) {
+  const int w = metrics_.width;
+  const qsizetype stride = image.bytesPerLine() / 4;
+  const auto* src = reinterpret_cast<const uint32_t*>(image.constBits()) + part * w;
+  uint32_t* dest = rowBits_ + x;
+  for (int y = 0; y < metrics_.height; ++y, src += stride, dest += rowStride_)
+    std::memcpy(dest, src, size_t(w) * 4);
+}
+
+void ScreenPainter::FillCells(int x, int cells, uint8_t bg) {
+  const size_t n = size_t(cells) * size_t(metrics_.width);
+  uint32_t* dest = rowBits_ + x;
+  for (int y = 0; y < metrics_.height; ++y, dest += rowStride_) std::fill_n(dest, n, uint32_t(TermPalette[bg]));
 }
 
 bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
                              bool blinkHidden, int row) {
+  if (metrics_.width <= 0 || metrics_.height <= 0) return false;
+  if (images_.size() > kMaxImages) images_.clear();
   const int line = terminal.ViewRingIndex(row);
-  const int top = row * metrics_.height;
   const int w = metrics_.width;
   const int first = terminal.FViewCol;
   const int end = first + terminal.FCols;
   bool blinkSeen = false;
-  painter.save();
   for (int col = first, x = 0; col < end; ++col, x += w) {
     const ScreenCell& cell = terminal.Cell(line, col);
     const CellColours c = ColoursOf(cell.attr, selection.IsCellSelected(row, col, first));
     blinkSeen |= c.blinks;
     const bool hidden = blinkHidden && c.blinks;
+    const char16_t code = cell.ch.code;
     switch (cell.ch.kind) {
       case ckWideLeft: {
         const ScreenCell& right = terminal.Cell(line, col + 1);
         const CellColours rc = ColoursOf(right.attr, selection.IsCellSelected(row, col + 1, first));
         blinkSeen |= rc.blinks;
         if (hidden) {
-          FillBackground(painter, x, 2 * w, top, rc.bg);
+          FillCells(x, 2, rc.bg);  // both cells in the right half's background
+        } else if (Blank(code)) {
+          FillCells(x, 1, c.bg);
+          FillCells(x + w, 1, rc.bg);
         } else {
-          FillBackground(painter, x, w, top, c.bg);
-          FillBackground(painter, x + w, w, top, rc.bg);
-          if (c.fg == rc.fg) {
-            AddGlyph(c.fg, cell.ch.code, x, 2);
-          } else {
-            // The classic two-colour character: each half in its own cell's colour.
-            AddHalves(c.fg, rc.fg, cell.ch.code, x);
-          }
+          // Each half from the picture in its own cell's colours.
+          CopyCell(CellImage(code, c.fg, c.bg, kWide), 0, x);
+          CopyCell(CellImage(code, rc.fg, rc.bg, kWide), 1, x + w);
         }
         ++col;
         x += w;
         break;
       }
       case ckNarrow:
-        FillBackground(painter, x, w, top, c.bg);
         if (cell.attr.flags & cfLineDrawing) {
           // Drawn in every blink phase.
-          if (const char16_t glyph = LineDrawGlyph(cell.ch.lead, terminal.LangType)) AddCentred(c.fg, glyph, x);
-        } else if (!hidden) {
-          AddGlyph(c.fg, cell.ch.code, x, 1);
+          const char16_t glyph = LineDrawGlyph(cell.ch.lead, terminal.LangType);
+          if (glyph)
+            CopyCell(CellImage(glyph, c.fg, c.bg, kLineDrawing), 0, x);
+          else
+            FillCells(x, 1, c.bg);
+        } else if (hidden || Blank(code)) {
+          FillCells(x, 1, c.bg);
+        } else {
+          CopyCell(CellImage(code, c.fg, c.bg, kNarrow), 0, x);
         }
         break;
       default:  // a right half without its left, a pending lead byte: background only
-        FillBackground(painter, x, w, top, c.bg);
+        FillCells(x, 1, c.bg);
         break;
     }
   }
-  FlushBackground(painter, top);
-  DrawGlyphs(painter, top);
-  painter.restore();
+  painter.drawImage(QPoint(0, row * metrics_.height), row_, QRect(0, 0, terminal.FCols * w, metrics_.height));
   return blinkSeen;
 }
 

@@ -1,16 +1,14 @@
 #pragma once
-// Paints window rows of the screen model with the 16-colour palette. A row costs one
-// fill per run of cells with the same background and one glyph run per foreground
-// colour, with every glyph at its cell's exact position; only the two-colour halves of a
-// double-width character, line-drawing cells and glyphs wider than their cells are
-// drawn one by one, clipped to their cells. Block elements are exact shapes.
+// Paints window rows of the screen model with the 16-colour palette. Every character is
+// drawn once per colour pair into a small cached picture of its cells (glyph at its
+// fixed place in the cell, anti-aliased on the cell's background, cut to the cells);
+// a row is then put together by copying those pictures cell by cell into a row buffer
+// and goes to the device in one image draw. A double-width character whose halves have
+// different colours copies each half from the picture in that half's colours.
 #include <QFont>
-#include <QList>
-#include <QPointF>
-#include <QRect>
-#include <array>
+#include <QHash>
+#include <QImage>
 #include <cstdint>
-#include <vector>
 
 #include "view/cell_font.h"
 #include "view/glyph_cache.h"
@@ -33,44 +31,27 @@ class ScreenPainter {
   bool PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection, bool blinkHidden, int row);
 
  private:
-  static constexpr int kMaxFonts = 8;
-
-  struct Batch {
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-  };
-  struct Clipped {
-    QRect cell;
-    uint8_t fg;
-    char16_t code;
-    int x;  // where the glyph starts
-  };
-  struct Shape {
-    QRect box;   // the character's cells
-    QRect clip;  // the part drawn
-    uint8_t fg;
-    char16_t code;
+  // Where a character sits in its picture.
+  enum Placement : uint8_t {
+    kNarrow,       // one cell, at its left edge (centred when wider than the cell)
+    kWide,         // two cells, centred on them
+    kLineDrawing,  // one cell, centred: the middle of a full-width box character
   };
 
-  void FillBackground(QPainter& painter, int x, int width, int top, uint8_t bg);
-  void FlushBackground(QPainter& painter, int top);
-  // A glyph that starts at its cells' left edge and fits them.
-  void AddGlyph(uint8_t fg, char16_t code, int left, int cells);
-  // A double-width character whose halves have different colours.
-  void AddHalves(uint8_t leftFg, uint8_t rightFg, char16_t code, int left);
-  // A glyph centred on, and clipped to, one cell.
-  void AddCentred(uint8_t fg, char16_t code, int left);
-  void DrawGlyphs(QPainter& painter, int top);
+  // The picture of code in fg on bg; valid until the next call.
+  const QImage& CellImage(char16_t code, uint8_t fg, uint8_t bg, Placement placement);
+  QImage RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement);
+  // Copies cell `part` (0, or 1 for a right half) of a picture to x in the row buffer.
+  void CopyCell(const QImage& image, int part, int x);
+  void FillCells(int x, int cells, uint8_t bg);
 
   GlyphCache glyphs_;
   CellMetrics metrics_;
-  std::array<std::array<Batch, kMaxFonts>, 16> batches_;
-  std::vector<Clipped> clipped_;
-  std::vector<Shape> shapes_;
   int shapeHeight_;  // the cell without the row spacing
-  int bgStart_ = 0;
-  int bgEnd_ = 0;
-  int bgColour_ = -1;
+  QHash<quint64, QImage> images_;
+  QImage row_;  // one row of cells, plus room for a double-width character at its end
+  uint32_t* rowBits_ = nullptr;
+  qsizetype rowStride_ = 0;  // in pixels
 };
 
 }  // namespace quill

@@ -1,5 +1,8 @@
 // quillmere-cli replay, run as a process.
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +124,12 @@ TEST_F(ReplayCommand, BadArgumentsGiveOneLineAndStatus2) {
       "replay " + dir_,
       "replay --log " + Path("no/such/folder/log") + " " + input,
       "replay --replies " + Path("no/such/folder/replies") + " " + input,
+      "replay --format png " + input,
+      "replay --output " + Path("x.png") + " " + input,
+      "replay --format png --output " + Path("x.png") + " --blink-phase 2 " + input,
+      "replay --format png --output " + Path("x.png") + " --font-size 0 " + input,
+      "replay --format png --output " + Path("x.png") + " --row-spacing 256 " + input,
+      "replay --format png --output " + Path("no/such/folder/x.png") + " " + input,
   };
   for (const std::string& args : cases) {
     SCOPED_TRACE(args);
@@ -130,6 +139,46 @@ TEST_F(ReplayCommand, BadArgumentsGiveOneLineAndStatus2) {
     if (args.empty()) continue;  // no command: the usage goes to stderr
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
+}
+
+// The screen as a picture: 80 x 24 cells of the default font, painted by the widget's
+// painter without a display.
+TEST_F(ReplayCommand, PngIsTheScreenPaintedCellByCell) {
+  const std::string input = WriteInput("page.txt", kBig5Page + "\x1b[24;1H\x1b[5;31mBLINK");
+  const auto picture = [&](const std::string& options) {
+    const std::string png = Path("screen.png");
+    EXPECT_EQ(Run("replay --lang big5 --format png --output " + png + " " + options + " " + input), 0) << err;
+    EXPECT_EQ(out, "");
+    return QImage(QString::fromStdString(png));
+  };
+  const QImage image = picture("");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 80 * 8);  // the half-width advance of the 16-pixel face
+  ASSERT_EQ(image.height() % 24, 0);
+  const int w = 8, h = image.height() / 24;
+  EXPECT_GE(h, 16);
+  const auto count = [&](const QImage& im, int col, int row, int cells, QRgb colour) {
+    int n = 0;
+    for (int y = row * h; y < (row + 1) * h; ++y)
+      for (int x = col * w; x < (col + cells) * w; ++x) n += (im.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+  };
+  const QRgb blue = qRgb(0, 0, 132), white = qRgb(255, 255, 255), yellow = qRgb(132, 130, 0), red = qRgb(132, 0, 0);
+  EXPECT_EQ(count(image, 0, 0, 1, blue), w * h);  // a blank on blue
+  EXPECT_GT(count(image, 1, 0, 2, white), 10);    // 看, bold white on blue
+  EXPECT_GT(count(image, 1, 0, 2, blue), 10);
+  EXPECT_EQ(count(image, 10, 0, 1, qRgb(0, 0, 0)), w * h);
+  EXPECT_GT(count(image, 2, 2, 2, yellow), 5);  // "12" in yellow
+  EXPECT_GT(count(image, 0, 23, 5, red), 10);   // blinking text, shown in phase 0
+
+  const QImage hidden = picture("--blink-phase 1");
+  EXPECT_EQ(count(hidden, 0, 23, 5, red), 0);
+  EXPECT_EQ(count(hidden, 1, 0, 2, white), count(image, 1, 0, 2, white));
+
+  EXPECT_EQ(picture("--row-spacing 2").size(), QSize(640, 24 * (h + 2)));
+  const QImage big = picture("--font 細明體 --font-size 20");
+  EXPECT_EQ(big.width(), 800);
+  EXPECT_EQ(picture("--font 標楷體").width(), 640);
 }
 
 TEST_F(ReplayCommand, HelpPrintsUsage) {

@@ -62,7 +62,7 @@ TEST_F(InputTest, KeysSendTheirSequencesOrCharacters) {
     expected += c.sent + "/";
   }
   EXPECT_EQ(Sent(expected), expected);
-  EXPECT_FALSE(view.hasFocus() == false);  // Tab did not move the focus away
+  EXPECT_TRUE(view.hasFocus());  // Tab did not move the focus away
 }
 
 TEST_F(InputTest, EnterEndsTheLocalEchoLineOnce) {

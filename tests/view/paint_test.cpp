@@ -1,6 +1,8 @@
 // Pictures painted by the widget: palette and flags, selection, the two-colour
 // double-width character, line drawing, fonts and cell metrics, blinking.
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "view/screen_image.h"
 #include "view/term_palette.h"
@@ -125,6 +127,46 @@ TEST_F(ViewTest, LineDrawingCellsShowBoxCharactersOfTheSessionsCharacterSet) {
   }
 }
 
+// Runs of foreground pixels along one edge of a box: the strokes that leave it there.
+int StrokesAlong(const QImage& image, QPoint from, QPoint step, int length) {
+  int runs = 0;
+  bool inside = false;
+  for (int i = 0; i < length; ++i, from += step) {
+    const bool ink = qGray(image.pixel(from)) > 100;
+    runs += ink && !inside;
+    inside = ink;
+  }
+  return runs;
+}
+
+TEST_F(ViewTest, BoxLinesReachTheCellEdgesSoFramesJoin) {
+  struct BoxCase {
+    char16_t code;
+    int left, right, top, bottom;  // strokes leaving each edge
+  };
+  const BoxCase cases[] = {
+      {u'─', 1, 1, 0, 0}, {u'│', 0, 0, 1, 1}, {u'┼', 1, 1, 1, 1}, {u'┌', 0, 1, 0, 1}, {u'┛', 1, 0, 1, 0},
+      {u'═', 2, 2, 0, 0}, {u'║', 0, 0, 2, 2}, {u'╔', 0, 2, 0, 2}, {u'╝', 2, 0, 2, 0}, {u'╬', 2, 2, 2, 2},
+      {u'╤', 2, 2, 0, 1}, {u'╟', 0, 1, 2, 2}, {u'╒', 0, 2, 0, 1}, {u'╓', 0, 1, 0, 2},
+  };
+  for (int i = 0; i < int(std::size(cases)); ++i) PutWide(i % 2, 3 * (i / 2), cases[i].code, 0x0F, 0x0F);
+  const QImage picture = Picture();
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const BoxCase& c = cases[i];
+    SCOPED_TRACE(QString(QChar(c.code)).toStdString());
+    const QRect box = CellRect(3 * (i / 2), i % 2, 2);
+    EXPECT_EQ(StrokesAlong(picture, box.topLeft(), {0, 1}, box.height()), c.left);
+    EXPECT_EQ(StrokesAlong(picture, box.topRight(), {0, 1}, box.height()), c.right);
+    EXPECT_EQ(StrokesAlong(picture, box.topLeft(), {1, 0}, box.width()), c.top);
+    EXPECT_EQ(StrokesAlong(picture, box.bottomLeft(), {1, 0}, box.width()), c.bottom);
+  }
+  // A heavy line is thicker than a light one.
+  PutWide(4, 0, u'─', 0x0F, 0x0F);
+  PutWide(4, 3, u'━', 0x0F, 0x0F);
+  const QImage lines = Picture();
+  EXPECT_GT(StrokesOf(lines, CellRect(4, 4)).middle, StrokesOf(lines, CellRect(1, 4)).middle);
+}
+
 TEST_F(ViewTest, WindowFacesMapToInstalledFacesWithHalfWidthCells) {
   struct FontCase {
     const char* stored;
@@ -198,6 +240,38 @@ TEST_F(ViewTest, BlinkPhaseOneHidesBlinkingTextButNotLineDrawing) {
   EXPECT_GT(StrokesOf(hidden, CellRect(2, 0)).total, 0);
   EXPECT_EQ(Count(hidden, CellRect(4, 0, 2), TermPalette[2]), 2 * area);
   EXPECT_GT(Count(shown, CellRect(4, 0), TermPalette[1]), area / 2);  // left background
+}
+
+// Counts the widget's paints and keeps the region of the last.
+class PaintWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      region = static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+  int paints = 0;
+  QRegion region;
+};
+
+TEST_F(ViewTest, ReadsOfOneEventLoopTurnArePaintedOnceOnlyWhereTheyChanged) {
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  PaintWatcher watcher;
+  view.installEventFilter(&watcher);
+  RunEvents(50);
+  watcher.paints = 0;
+  for (const char* row : {"2", "6", "10"}) Feed(std::string("\x1b[") + row + ";1Hxyz");
+  EXPECT_EQ(watcher.paints, 0);
+  RunEvents(50);
+  EXPECT_EQ(watcher.paints, 1);
+  QRegion bands;
+  for (const int row : {1, 5, 9}) bands += QRect(0, row * view.CellHeight(), view.width(), view.CellHeight());
+  // The caret's cell may join them: it follows the cursor.
+  EXPECT_TRUE((watcher.region - bands).boundingRect().height() <= view.CellHeight()) << watcher.region.rectCount();
+  EXPECT_TRUE((bands - watcher.region).isEmpty());
 }
 
 // The same painter draws replay pictures; it matches the widget pixel for pixel.
