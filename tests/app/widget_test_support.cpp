@@ -7,24 +7,17 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "qt_app_environment.h"
+
 namespace quill::test {
 
 namespace {
 
 // The widgets need a QApplication, on the offscreen platform unless told otherwise.
-struct WidgetApplication : ::testing::Environment {
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_app_widgets";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app.reset(); }
-  std::unique_ptr<QApplication> app;
-};
-
-[[maybe_unused]] auto* const kApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = [] {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
+}();
 
 }  // namespace
 
