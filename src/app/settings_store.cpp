@@ -1,0 +1,87 @@
+#include "app/settings_store.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "app/integer_text.h"
+
+namespace quill {
+
+namespace {
+
+const QString kTop = QStringLiteral("視窗位置“上”");
+const QString kLeft = QStringLiteral("視窗位置“左”");
+const QString kHistoryCount = QStringLiteral("歷史數目");
+const QString kHostEntry = QStringLiteral("主機地址");
+const QString kCaretStyle = QStringLiteral("終端光標");
+const QString kFontName = QStringLiteral("字體");
+const QString kFontSize = QStringLiteral("字體大小");
+const QString kFontCharset = QStringLiteral("字符集");
+const QString kLogFile = QStringLiteral("日誌文件");
+const QString kCaretLine = QStringLiteral("線狀");
+const QString kCaretBlock = QStringLiteral("塊狀");
+constexpr int32_t kDefaultHistoryCount = 4;
+
+// A value that is not plain text (a list, say, from an edited file) counts as missing.
+QString Text(const QSettings& store, const QString& name) {
+  const QVariant value = store.value(name);
+  return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+std::optional<int32_t> Number(const QSettings& store, const QString& name) { return ReadInteger(Text(store, name)); }
+
+}  // namespace
+
+SettingsStore::SettingsStore()
+    : path_(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/Quillmere/QuillmereTelnet.ini")) {}
+
+StoredSettings SettingsStore::Load() const {
+  QSettings store(path_, QSettings::IniFormat);
+  StoredSettings s;
+  s.top = Number(store, kTop);
+  s.left = Number(store, kLeft);
+  if (const std::optional<int32_t> count = Number(store, kHistoryCount)) {
+    s.historyCount = std::max(*count, 0);  // a negative size keeps nothing
+    for (int32_t i = 1; i <= s.historyCount; ++i) {
+      const QString entry = TrimBlanks(Text(store, kHostEntry + QString::number(i)));
+      if (!entry.isEmpty()) s.hosts << entry;
+    }
+  } else {
+    store.setValue(kHistoryCount, QString::number(kDefaultHistoryCount));
+  }
+  const QString caret = Text(store, kCaretStyle);
+  if (caret == kCaretLine)
+    s.caretStyle = TCaretStyle::csLine;
+  else if (caret == kCaretBlock)
+    s.caretStyle = TCaretStyle::csBlock;
+  s.fontName = Text(store, kFontName);
+  s.fontSize = Number(store, kFontSize);
+  if (const std::optional<int32_t> charset = Number(store, kFontCharset)) s.fontCharset = uint8_t(*charset);
+  s.logFile = TrimBlanks(Text(store, kLogFile));
+  return s;
+}
+
+void SettingsStore::SaveWindowAndHistory(int32_t top, int32_t left, const QStringList& history) const {
+  QSettings store(path_, QSettings::IniFormat);
+  store.setValue(kTop, QString::number(top));
+  store.setValue(kLeft, QString::number(left));
+  for (qsizetype i = 0; i < history.size(); ++i) store.setValue(kHostEntry + QString::number(i + 1), history[i]);
+}
+
+void SettingsStore::SaveCaretStyle(TCaretStyle style) const {
+  QSettings(path_, QSettings::IniFormat).setValue(kCaretStyle, style == TCaretStyle::csBlock ? kCaretBlock : kCaretLine);
+}
+
+void SettingsStore::SaveFont(const QString& name, int32_t pointSize, uint8_t charset) const {
+  QSettings store(path_, QSettings::IniFormat);
+  store.setValue(kFontName, name);
+  store.setValue(kFontSize, QString::number(pointSize));
+  store.setValue(kFontCharset, QString::number(charset));
+}
+
+void SettingsStore::SaveLogFile(const QString& path) const {
+  QSettings(path_, QSettings::IniFormat).setValue(kLogFile, path);
+}
+
+}  // namespace quill

@@ -1,0 +1,48 @@
+#pragma once
+// The user's settings: named string values in an INI file under the user's config
+// folder. The value names are the program's own Chinese names. Every access opens the
+// file and closes it again, so each write is on disk when the call returns.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "view/caret_style.h"
+
+namespace quill {
+
+// What start-up takes from the store; an absent field leaves the design state.
+struct StoredSettings {
+  std::optional<int32_t> top, left;
+  int32_t historyCount = 4;  // never negative
+  QStringList hosts;         // trimmed, non-empty, most recent first
+  std::optional<TCaretStyle> caretStyle;
+  QString fontName;  // empty: the design font's name stays
+  std::optional<int32_t> fontSize;
+  std::optional<uint8_t> fontCharset;
+  QString logFile;  // trimmed; empty when none was stored
+};
+
+class SettingsStore {
+ public:
+  // The store of organisation "Quillmere", application "QuillmereTelnet", under
+  // $XDG_CONFIG_HOME (or ~/.config).
+  SettingsStore();
+  explicit SettingsStore(QString filePath) : path_(std::move(filePath)) {}
+
+  const QString& FilePath() const { return path_; }
+
+  // Reads everything once at start-up. A history size that is missing or not a
+  // number is repaired: "4" is written and no host entry is read.
+  StoredSettings Load() const;
+
+  void SaveWindowAndHistory(int32_t top, int32_t left, const QStringList& history) const;
+  void SaveCaretStyle(TCaretStyle style) const;
+  void SaveFont(const QString& name, int32_t pointSize, uint8_t charset) const;
+  void SaveLogFile(const QString& path) const;
+
+ private:
+  QString path_;
+};
+
+}  // namespace quill

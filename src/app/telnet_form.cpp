@@ -1,0 +1,324 @@
+#include "app/telnet_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/host_key_prompt.h"
+#include "app/menu_pictures.h"
+#include "app/message_box.h"
+#include "app/shell_fonts.h"
+#include "app/socket_error.h"
+#include "view/quillmere_telnet.h"
+
+namespace quill {
+
+namespace {
+
+constexpr uint8_t kDefaultCharset = 1;  // the font character set code of "default"
+
+}  // namespace
+
+TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
+    : QMainWindow(parent), store_(std::move(store)), fontCharset_(kDefaultCharset) {
+  setObjectName(QStringLiteral("TelnetForm"));
+  setWindowTitle(QString::fromUtf8(kTitle));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  FontDialog = ShellFont(QStringLiteral("Fixedsys"), 16);
+
+  PageExtControl1 = new QTabWidget(this);
+  PageExtControl1->setObjectName(QStringLiteral("PageExtControl1"));
+  PageExtControl1->tabBar()->setFont(ShellFont(QStringLiteral("新細明體"), 12));
+  setCentralWidget(PageExtControl1);
+  TabExtSheet1 = MakePage(QStringLiteral("Not Connect"));
+
+  QuillmereTelnet = new TQuillmereTelnet(TabExtSheet1);
+  QuillmereTelnet->setObjectName(QStringLiteral("QuillmereTelnet"));
+  QuillmereTelnet->setGeometry(1, 1, 800, 480);
+  QuillmereTelnet->WriteCaretStyle(TCaretStyle::csLine);
+  QuillmereTelnet->setFont(ShellFont(QStringLiteral("細明體"), 20));
+  QuillmereTelnet->WriteLocalEcho(false);
+  QuillmereTelnet->WriteAutoWrap(false);
+  QuillmereTelnet->SetLogType(kAllLogTypes);
+  QuillmereTelnet->WriteRowSpacing(0);
+  WireSession(QuillmereTelnet);
+  QuillmereTelnetResize(QuillmereTelnet);
+
+  CreateMenus();
+}
+
+TTelnetForm::~TTelnetForm() = default;
+
+QWidget* TTelnetForm::MakePage(const QString& caption) {
+  auto* page = new QWidget;
+  page->setFont(ShellFont(QStringLiteral("標楷體"), 12));
+  page->setAutoFillBackground(true);
+  QPalette palette = page->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  page->setPalette(palette);
+  page->setCursor(Qt::IBeamCursor);
+  PageExtControl1->addTab(page, caption);
+  return page;
+}
+
+void TTelnetForm::WireSession(TQuillmereTelnet* session) {
+  connect(session, &TQuillmereTelnet::OnConnect, this, &TTelnetForm::QuillmereTelnetConnect);
+  connect(session, &TQuillmereTelnet::OnDisconnect, this, &TTelnetForm::QuillmereTelnetDisconnect);
+  connect(session, &TQuillmereTelnet::OnError, this, &TTelnetForm::QuillmereTelnetError);
+  connect(session, &TQuillmereTelnet::OnResize, this, &TTelnetForm::QuillmereTelnetResize);
+  connect(session, &TQuillmereTelnet::OnHostKeyQuestion, this, &TTelnetForm::QuillmereTelnetHostKey);
+  connect(session, &TQuillmereTelnet::OnAlert, this,
+          [this](TQuillmereTelnet*, const QString& message) { QuillmereTelnetAlert(message); });
+  connect(session, &TQuillmereTelnet::OnLoginFailed, this, &TTelnetForm::QuillmereTelnetLoginFailed);
+}
+
+TQuillmereTelnet* TTelnetForm::CurrentSession() const {
+  const int index = PageExtControl1->currentIndex();
+  return index <= 0 ? QuillmereTelnet : FSessions[size_t(index)];
+}
+
+TQuillmereTelnet* TTelnetForm::NewSessionTab() {
+  int k = 1;
+  while (k <= kExtraSlots && FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) ++k;
+  if (k > kExtraSlots) {
+    ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"),
+               QStringLiteral("All %1 tabs hold connected sessions. Disconnect one to open another connection.")
+                   .arg(kExtraSlots + 1));
+    return nullptr;
+  }
+  if (!FTabs[size_t(k)]) {
+    const TQuillmereTelnet* active = CurrentSession();
+    QWidget* page = MakePage(QStringLiteral("No Connection"));
+    auto* session = new TQuillmereTelnet(page);
+    session->setFont(active->font());
+    session->setGeometry(active->geometry());
+    WireSession(session);
+    FTabs[size_t(k)] = page;
+    FSessions[size_t(k)] = session;
+  }
+  PageExtControl1->setCurrentIndex(k);
+  return FSessions[size_t(k)];
+}
+
+void TTelnetForm::SetActiveCaption(const QString& caption) {
+  PageExtControl1->setTabText(PageExtControl1->currentIndex(), caption);
+}
+
+// --- Menus ---------------------------------------------------------------------------
+
+void TTelnetForm::CreateMenus() {
+  auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  auto separator = [](QMenu* menu, const char* name) {
+    QAction* action = menu->addSeparator();
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  auto submenu = [this](QMenu* parent, const char* name, const QString& caption) {
+    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+  };
+
+  miConnect = submenu(nullptr, "miConnect", QStringLiteral("Connect(&C)"));
+  miConnectOpen = item(miConnect, "miConnectOpen", QStringLiteral("Remote Server&R)..."));
+  miConnectClose = item(miConnect, "miConnectClose", QStringLiteral("Disconnect(&D)"));
+  miConnectClose->setEnabled(false);
+  separator(miConnect, "miConnectLine");
+  miConnectExit = item(miConnect, "miConnectExit", QStringLiteral("Exit(&X)"));
+  miConnectExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  connect(miConnectOpen, &QAction::triggered, this, &TTelnetForm::miConnectOpenClick);
+  connect(miConnectClose, &QAction::triggered, this, &TTelnetForm::miConnectCloseClick);
+  connect(miConnectExit, &QAction::triggered, this, &QWidget::close);
+
+  miEdit = submenu(nullptr, "miEdit", QStringLiteral("Edit(&E)"));
+  miEditCopy = item(miEdit, "miEditCopy", QStringLiteral("Copy(&C)"));
+  miEditPaste = item(miEdit, "miEditPaste", QStringLiteral("Past(&V)"));
+  miEditSelectAll = item(miEdit, "miEditSelectAll", QStringLiteral("Select All(&A)"));
+  separator(miEdit, "miEditLine");
+  ab1 = item(miEdit, "ab1", QStringLiteral("Change Tab Name"));
+  Big5GB2 = item(miEdit, "Big5GB2", QStringLiteral("Big5<-->GB Translate"));
+  connect(miEditCopy, &QAction::triggered, this, [this] { CurrentSession()->CopyToClipboard(); });
+  connect(miEditPaste, &QAction::triggered, this, [this] { CurrentSession()->PasteFromClipboard(); });
+  connect(miEditSelectAll, &QAction::triggered, this, [this] { CurrentSession()->SelectAll(); });
+  connect(ab1, &QAction::triggered, this, &TTelnetForm::tab1Click);
+  connect(Big5GB2, &QAction::triggered, this, [this] {
+    TQuillmereTelnet* session = CurrentSession();
+    session->WriteChineseTrans(!session->ChineseTrans());
+  });
+
+  miTerm = submenu(nullptr, "miTerm", QStringLiteral("Terminal(&T)"));
+  QMenu* caret = submenu(miTerm, "miTermCaret", QStringLiteral("Cursor Style(&C)"));
+  auto* caretGroup = new QActionGroup(this);
+  miTermCaretLine = item(caret, "miTermCaretLine", QStringLiteral("Under Line(&L)"));
+  miTermCaretBlock = item(caret, "miTermCaretBlock", QStringLiteral("Block(&B)"));
+  miTermCaretLine->setData(1);
+  miTermCaretBlock->setData(2);
+  for (QAction* style : {miTermCaretLine, miTermCaretBlock}) {
+    style->setCheckable(true);
+    caretGroup->addAction(style);
+  }
+  miTermCaretLine->setChecked(true);
+  connect(caretGroup, &QActionGroup::triggered, this, &TTelnetForm::miTermCaretNoneClick);
+  miTermCaretFont = item(caret, "miTermCaretFont", QStringLiteral("Font(&F)"));
+  connect(miTermCaretFont, &QAction::triggered, this, &TTelnetForm::miTermCaretFontClick);
+
+  QMenu* charset = submenu(miTerm, "CharacterSet1", QStringLiteral("Character Set"));
+  auto* charsetGroup = new QActionGroup(this);
+  UTF81 = item(charset, "UTF81", QStringLiteral("UTF-8"));
+  Big51 = item(charset, "Big51", QStringLiteral("Big5"));
+  GB1 = item(charset, "GB1", QStringLiteral("GB"));
+  const std::pair<QAction*, TLangType> langs[] = {{UTF81, TLangType::UTF8}, {Big51, TLangType::Big5}, {GB1, TLangType::GB}};
+  for (const auto& [action, lang] : langs) {
+    action->setCheckable(true);
+    charsetGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, lang] { CurrentSession()->WriteLangType(lang); });
+  }
+
+  N1 = item(miTerm, "N1", QStringLiteral("Local Echo"));
+  N2 = item(miTerm, "N2", QStringLiteral("Auto Wrap"));
+  connect(N1, &QAction::triggered, this, [this] {
+    TQuillmereTelnet* session = CurrentSession();
+    session->WriteLocalEcho(!session->LocalEcho());
+    N1->setIcon(MenuPictureIcon(session->LocalEcho() ? MenuPicture::Tick : MenuPicture::Cross));
+  });
+  connect(N2, &QAction::triggered, this, [this] {
+    TQuillmereTelnet* session = CurrentSession();
+    session->WriteAutoWrap(!session->AutoWrap());
+    N2->setIcon(MenuPictureIcon(session->AutoWrap() ? MenuPicture::Tick : MenuPicture::Cross));
+  });
+  miTermLine = separator(miTerm, "miTermLine");
+  miTermStartLog = item(miTerm, "miTermStartLog", QStringLiteral("Start Recording(&L)..."));
+  miTermStopLog = item(miTerm, "miTermStopLog", QStringLiteral("Stop Recording(&S)"));
+  miTermStopLog->setEnabled(false);
+  DumpBuffer1 = item(miTerm, "DumpBuffer1", QStringLiteral("Dump Buffer"));
+  // Shown once the settings are loaded.
+  for (QAction* hidden : {miTermLine, miTermStartLog, miTermStopLog, DumpBuffer1}) hidden->setVisible(false);
+  connect(miTermStartLog, &QAction::triggered, this, &TTelnetForm::miTermStartLogClick);
+  connect(miTermStopLog, &QAction::triggered, this, [this] {
+    if (CurrentSession()->IsLogging()) CurrentSession()->StopLog();
+  });
+  connect(DumpBuffer1, &QAction::triggered, this, [this] {
+    try {
+      QuillmereTelnet->DumpBuffer();
+    } catch (const std::exception& e) {
+      ShowMessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromStdString(e.what()));
+    }
+  });
+
+  miHelp = submenu(nullptr, "miHelp", QStringLiteral("Help(&H)"));
+  miHelpContents = item(miHelp, "miHelpContents", QStringLiteral("Topic(H)"));
+  separator(miHelp, "miHelpLine");
+  miHelpAbort = item(miHelp, "miHelpAbort", QStringLiteral("About(&A)..."));
+  connect(miHelpContents, &QAction::triggered, this, [this] {
+    ShowMessageBox(this, QMessageBox::NoIcon, QStringLiteral("QuillmereTelnet"), QStringLiteral("Ofcouse just for fun."));
+  });
+  connect(miHelpAbort, &QAction::triggered, this, &TTelnetForm::ShowAbout);
+
+  for (QMenu* menu : {miConnect, miEdit, miTerm})
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
+}
+
+void TTelnetForm::UpdateMenuStates(QMenu* menu) {
+  const TQuillmereTelnet* session = CurrentSession();
+  if (menu == miConnect) {
+    miConnectClose->setEnabled(session->Connected());
+  } else if (menu == miEdit) {
+    miEditCopy->setEnabled(session->HasSelection());
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    miEditPaste->setEnabled(clip && clip->hasText());
+  } else if (menu == miTerm) {
+    miTermStartLog->setEnabled(!session->IsLogging());
+    miTermStopLog->setEnabled(session->IsLogging());
+  }
+}
+
+void TTelnetForm::miConnectCloseClick() {
+  SetActiveCaption(QStringLiteral("Not Connected"));
+  TQuillmereTelnet* session = CurrentSession();
+  if (!session->Connected()) return;
+  FUserDisconnect = true;
+  session->Disconnect();
+}
+
+// --- Session events ------------------------------------------------------------------
+
+void TTelnetForm::QuillmereTelnetConnect(TQuillmereTelnet* sender) {
+  sender->setFocus();
+  AddHostEntry();
+}
+
+void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
+  if (!FUserDisconnect) {
+    const int page = PageExtControl1->indexOf(sender->parentWidget());
+    const QString caption = PageExtControl1->tabText(page);
+    PageExtControl1->setTabText(page, QStringLiteral("Not Connected"));
+    ShowMessageBox(this, QMessageBox::NoIcon, QStringLiteral("QuillmereTelnet"), caption + QStringLiteral(" disconnect from server."));
+  }
+  FUserDisconnect = false;
+}
+
+void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode,
+                                       const QString& message) {
+  if (const std::optional<int> code = SocketErrorCode(event, errorCode, sender->Connected()))
+    ShowSocketError(*code);
+  else
+    ShowMessageBox(this, QMessageBox::Critical,
+               event == TErrorEvent::eeGeneral ? QStringLiteral("Error") : QStringLiteral("connecting fail"), message);
+}
+
+void TTelnetForm::ShowSocketError(int code) {
+  const MessageBoxText box = SocketErrorMessage(code, FParams.FHost);
+  ShowMessageBox(this, QMessageBox::Critical, box.caption, box.text);
+}
+
+void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
+  // The whole terminal shows, with the one-pixel margin it sits in on its page.
+  const QSize page(sender->x() + sender->width() + 1, sender->y() + sender->height() + 1);
+  for (int i = 0; i < PageExtControl1->count(); ++i) PageExtControl1->widget(i)->setMinimumSize(page);
+  PageExtControl1->updateGeometry();  // drops the size the window's layout keeps for it
+  layout()->invalidate();
+  setFixedSize(minimumSizeHint());
+}
+
+void TTelnetForm::QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port,
+                                         const QString& fingerprint) {
+  if (AskHostKey(this, host, port, fingerprint))
+    sender->AcceptHostKey(true);
+  else
+    sender->RejectHostKey();
+}
+
+void TTelnetForm::QuillmereTelnetAlert(const QString& message) {
+  ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), message);
+}
+
+void TTelnetForm::QuillmereTelnetLoginFailed(TQuillmereTelnet*, const QString& reason) {
+  ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("connecting fail"), reason.trimmed());
+}
+
+// --- Close ---------------------------------------------------------------------------
+
+void TTelnetForm::closeEvent(QCloseEvent* event) {
+  SaveAtClose();
+  HostHistory.clear();
+  if (QuillmereTelnet->Connected()) QuillmereTelnet->Disconnect();
+  for (int k = 1; k <= kExtraSlots; ++k)
+    if (FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) FSessions[size_t(k)]->Disconnect();
+  event->accept();
+}
+
+}  // namespace quill

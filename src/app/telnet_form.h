@@ -1,0 +1,138 @@
+#pragma once
+// The main window: a row of tab pages, one terminal session on each, the main menu
+// that acts on the session of the active page, the connect dialog and host history,
+// and the settings kept between runs.
+#include <QFont>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "app/host_entry.h"
+#include "app/settings_store.h"
+#include "session/session_types.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTabWidget;
+
+namespace quill {
+
+class TQuillmereTelnet;
+
+class TTelnetForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kExtraSlots = 80;
+  static constexpr char kTitle[] = "QuillmereTelnet ver:1.0.5";
+  // The caption of plain message boxes, the application's title.
+  static constexpr char kApplicationTitle[] = "Telnet";
+
+  explicit TTelnetForm(SettingsStore store, QWidget* parent = nullptr);
+  ~TTelnetForm() override;
+
+  // Start-up: the stored window position, history, caret style, font and log file.
+  void LoadSettings();
+  // "quillmere HOST": the first session connects to HOST by Telnet, port 23.
+  void ConnectFromCommandLine(const QString& argument);
+
+  // Makes the first page whose session is absent or not connected the active page.
+  // Null, after telling the user, when all extra slots hold connected sessions.
+  TQuillmereTelnet* NewSessionTab();
+  TQuillmereTelnet* CurrentSession() const;
+  TQuillmereTelnet* FirstSession() const { return QuillmereTelnet; }
+  TQuillmereTelnet* SlotSession(int slot) const { return FSessions[size_t(slot)]; }
+
+  void ShowSocketError(int code);
+  void ShowAbout();
+
+  // The history: the held parameters' entry goes first; the Connect menu lists it.
+  void AddHostEntry();
+  void BuildHistoryMenu();
+  const QStringList& History() const { return HostHistory; }
+  const ConnectionParams& HeldParams() const { return FParams; }
+
+  // Where Start Recording's save dialog starts.
+  const QString& LogFileSuggestion() const { return saveFileName_; }
+
+  // Menu commands.
+  void miConnectOpenClick();
+  void miConnectCloseClick();
+  void HistoryItemClick(QAction* item);
+  void miTermCaretNoneClick(QAction* item);
+  void miTermCaretFontClick();
+  void miTermStartLogClick();
+  void tab1Click();
+
+  // Menu items, named as in the window design.
+  QMenu* miConnect;
+  QAction* miConnectOpen;
+  QAction* miConnectClose;
+  QAction* miConnectExit;
+  QMenu* miEdit;
+  QAction* miEditCopy;
+  QAction* miEditPaste;
+  QAction* miEditSelectAll;
+  QAction* ab1;
+  QAction* Big5GB2;
+  QMenu* miTerm;
+  QAction* miTermCaretLine;
+  QAction* miTermCaretBlock;
+  QAction* miTermCaretFont;
+  QAction* UTF81;
+  QAction* Big51;
+  QAction* GB1;
+  QAction* N1;
+  QAction* N2;
+  QAction* miTermLine;
+  QAction* miTermStartLog;
+  QAction* miTermStopLog;
+  QAction* DumpBuffer1;
+  QMenu* miHelp;
+  QAction* miHelpContents;
+  QAction* miHelpAbort;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void WireSession(TQuillmereTelnet* session);
+  QWidget* MakePage(const QString& caption);
+  bool ConnectCurrentTab(const std::string& userName, const std::string& password);
+  void SetActiveCaption(const QString& caption);
+  // Ends a command whose host entry has a port that is not a number.
+  void ShowInvalidPort(const QString& portText);
+  // Refuses a port text that is not a number, or a number outside 0..65535.
+  void ShowPortMessage();
+  void UpdateMenuStates(QMenu* menu);
+  void SaveAtClose();
+
+  // Session events.
+  void QuillmereTelnetConnect(TQuillmereTelnet* sender);
+  void QuillmereTelnetDisconnect(TQuillmereTelnet* sender);
+  void QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode, const QString& message);
+  void QuillmereTelnetResize(TQuillmereTelnet* sender);
+  void QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port, const QString& fingerprint);
+  void QuillmereTelnetAlert(const QString& message);
+  void QuillmereTelnetLoginFailed(TQuillmereTelnet* sender, const QString& reason);
+
+  SettingsStore store_;
+  QTabWidget* PageExtControl1;
+  QWidget* TabExtSheet1;
+  TQuillmereTelnet* QuillmereTelnet;
+  std::array<QWidget*, kExtraSlots + 1> FTabs{};  // slots 1..80
+  std::array<TQuillmereTelnet*, kExtraSlots + 1> FSessions{};
+  ConnectionParams FParams;
+  int32_t FHistoryCount = 4;
+  bool FUserDisconnect = false;
+  QStringList HostHistory;
+  QFont FontDialog;
+  uint8_t fontCharset_;
+  QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
+};
+
+}  // namespace quill

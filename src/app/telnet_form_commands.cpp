@@ -1,0 +1,94 @@
+// The Terminal and Edit commands that open a dialog: caret style, font, recording, and
+// renaming the active page; and the About box.
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "app/about_box.h"
+#include "app/message_box.h"
+#include "app/telnet_form.h"
+#include "session/core/session_log.h"
+#include "view/quillmere_telnet.h"
+
+namespace quill {
+
+namespace {
+
+// Fonts are regular: no bold, italic, underline or strike-out.
+QFont Regular(QFont font) {
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  return font;
+}
+
+// The size in points, also of a font given in pixels.
+int PointSize(const QFont& font, int dpi) {
+  if (font.pointSize() > 0) return font.pointSize();
+  return qRound(font.pixelSize() * 72.0 / dpi);
+}
+
+}  // namespace
+
+void TTelnetForm::miTermCaretNoneClick(QAction* item) {
+  item->setChecked(true);
+  const TCaretStyle style = item->data().toInt() == 2 ? TCaretStyle::csBlock : TCaretStyle::csLine;
+  CurrentSession()->WriteCaretStyle(style);
+  store_.SaveCaretStyle(style);
+}
+
+void TTelnetForm::miTermCaretFontClick() {
+  FontDialog = Regular(QuillmereTelnet->font());
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, FontDialog, this);
+  if (!ok) return;
+  FontDialog = Regular(chosen);
+  CurrentSession()->setFont(FontDialog);
+  // The first page's font is the one kept across runs.
+  const QFont kept = QuillmereTelnet->font();
+  store_.SaveFont(kept.family(), PointSize(kept, QuillmereTelnet->logicalDpiY()), fontCharset_);
+}
+
+void TTelnetForm::miTermStartLogClick() {
+  QFileDialog dialog(this, QStringLiteral("Open Log file"), QFileInfo(saveFileName_).path(),
+                     QStringLiteral("Log file (*.LOG)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("LOG"));
+  dialog.selectFile(saveFileName_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().constFirst();
+  saveFileName_ = file;
+  try {
+    CurrentSession()->StartLog(QFile::encodeName(file).toStdString());
+  } catch (const LogFileError& e) {
+    ShowMessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromStdString(e.what()));
+    return;
+  }
+  store_.SaveLogFile(file);
+}
+
+void TTelnetForm::tab1Click() {
+  QInputDialog query(this);
+  query.setWindowTitle(QStringLiteral("new Tab Name"));
+  query.setLabelText(QStringLiteral("Name"));
+  query.setTextValue(PageExtControl1->tabText(PageExtControl1->currentIndex()));
+  if (auto* edit = query.findChild<QLineEdit*>()) {
+    edit->setMaxLength(255);
+    edit->selectAll();
+  }
+  if (query.exec() == QDialog::Accepted) SetActiveCaption(query.textValue());
+}
+
+void TTelnetForm::ShowAbout() {
+  auto* about = new TfrmAbout(this);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  about->UpdateMemoryLabels();
+  about->exec();
+}
+
+}  // namespace quill

@@ -1,0 +1,39 @@
+// Start-up settings and the values written when the window closes.
+#include <QAction>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/telnet_form.h"
+#include "view/quillmere_telnet.h"
+
+namespace quill {
+
+void TTelnetForm::LoadSettings() {
+  HostHistory.clear();
+  FParams.FPort = 23;
+  const StoredSettings stored = store_.Load();
+  if (stored.top || stored.left) move(stored.left.value_or(x()), stored.top.value_or(y()));
+  FHistoryCount = stored.historyCount;
+  HostHistory = stored.hosts;
+  BuildHistoryMenu();
+  if (stored.caretStyle) {
+    QuillmereTelnet->WriteCaretStyle(*stored.caretStyle);
+    (*stored.caretStyle == TCaretStyle::csBlock ? miTermCaretBlock : miTermCaretLine)->setChecked(true);
+  }
+  if (!stored.fontName.isEmpty()) FontDialog.setFamily(stored.fontName);
+  if (stored.fontSize && *stored.fontSize > 0) FontDialog.setPointSize(*stored.fontSize);
+  if (stored.fontCharset) fontCharset_ = *stored.fontCharset;
+  QuillmereTelnet->setFont(FontDialog);
+  if (!stored.logFile.isEmpty()) {
+    saveFileName_ = stored.logFile;
+  } else {
+    // The program's own folder is not writable once installed.
+    saveFileName_ = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Telnet.log"));
+  }
+  for (QAction* hidden : {miTermLine, miTermStartLog, miTermStopLog, DumpBuffer1}) hidden->setVisible(true);
+  QuillmereTelnetResize(QuillmereTelnet);
+}
+
+void TTelnetForm::SaveAtClose() { store_.SaveWindowAndHistory(y(), x(), HostHistory); }
+
+}  // namespace quill

@@ -1,0 +1,134 @@
+// The settings as the window uses them: applied at start, written by the commands and
+// at close.
+#include <QAction>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QSettings>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include "view/quillmere_telnet.h"
+#include "widget_test_support.h"
+
+namespace quill::test {
+namespace {
+
+QString Stored(const FormFixture& fixture, const char* name) {
+  return QSettings(fixture.SettingsPath(), QSettings::IniFormat).value(QString::fromUtf8(name)).toString();
+}
+
+void Store(const FormFixture& fixture, std::initializer_list<std::pair<const char*, const char*>> values) {
+  QSettings raw(fixture.SettingsPath(), QSettings::IniFormat);
+  for (const auto& [name, value] : values) raw.setValue(QString::fromUtf8(name), QString::fromUtf8(value));
+}
+
+TEST(FormSettings, StoredCaretAndFontGoToTheFirstSessionOnly) {
+  FormFixture fixture;
+  Store(fixture, {{"終端光標", "塊狀"}, {"字體", "標楷體"}, {"字體大小", "15"}, {"字符集", "136"}});
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* first = form->FirstSession();
+  EXPECT_EQ(first->CaretStyle(), TCaretStyle::csBlock);
+  EXPECT_TRUE(form->miTermCaretBlock->isChecked());
+  EXPECT_FALSE(form->miTermCaretLine->isChecked());
+  EXPECT_EQ(first->font().family(), u"標楷體");
+  EXPECT_EQ(first->font().pointSize(), 15);
+  // A later tab starts with the control's own caret, and a copy of the active font.
+  LoopbackHosts hosts;
+  first->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return first->Connected(); }));
+  TQuillmereTelnet* second = form->NewSessionTab();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->CaretStyle(), TCaretStyle::csLine);
+  EXPECT_EQ(second->font(), first->font());
+  MessageBoxRecorder boxes;
+  form->close();
+}
+
+TEST(FormSettings, CaretChoiceIsWrittenAtOnce) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  form->miTermCaretBlock->trigger();
+  EXPECT_EQ(Stored(fixture, "終端光標"), u"塊狀");
+  form->miTermCaretLine->trigger();
+  EXPECT_EQ(Stored(fixture, "終端光標"), u"線狀");
+}
+
+TEST(FormSettings, AFontChosenOnTheSecondTabLeavesTheFirstTabsFontKept) {
+  FormFixture fixture;
+  LoopbackHosts hosts;
+  QFont before;
+  {
+    auto form = fixture.MakeForm();
+    before = form->FirstSession()->font();
+    form->FirstSession()->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+    ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+    TQuillmereTelnet* second = form->NewSessionTab();
+    ASSERT_TRUE(second);
+    OnNextModal([](QWidget* modal) {
+      auto* dialog = qobject_cast<QFontDialog*>(modal);
+      ASSERT_TRUE(dialog);
+      // The dialog offers installed faces only.
+      QFont chosen(QStringLiteral("Noto Sans Mono CJK TC"), 14);
+      chosen.setBold(true);
+      dialog->setCurrentFont(chosen);
+      dialog->accept();
+    });
+    form->miTermCaretFont->trigger();
+    EXPECT_EQ(second->font().family(), u"Noto Sans Mono CJK TC");
+    EXPECT_EQ(second->font().pointSize(), 14);
+    EXPECT_FALSE(second->font().bold());  // fonts are regular
+    EXPECT_EQ(form->FirstSession()->font(), before);
+    EXPECT_EQ(Stored(fixture, "字體"), u"Fixedsys");
+    EXPECT_EQ(Stored(fixture, "字體大小"), u"12");  // 16 pixels at 96 dots per inch
+    EXPECT_EQ(Stored(fixture, "字符集"), u"1");
+    MessageBoxRecorder boxes;
+    form->close();
+  }
+  auto again = fixture.MakeForm();
+  EXPECT_EQ(again->FirstSession()->font().family(), u"Fixedsys");
+  EXPECT_EQ(again->FirstSession()->font().pointSize(), 12);
+}
+
+TEST(FormSettings, StartRecordingWritesTheChosenLogFile) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  EXPECT_TRUE(Stored(fixture, "日誌文件").isEmpty());
+  const QString log = fixture.folder.filePath(QStringLiteral("bbs.LOG"));
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), u"Open Log file");
+    EXPECT_EQ(dialog->defaultSuffix(), u"LOG");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"Log file (*.LOG)"});
+    EXPECT_EQ(dialog->selectedFiles().value(0), form->LogFileSuggestion());
+    dialog->selectFile(log);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  form->miTermStartLog->trigger();
+  EXPECT_TRUE(form->FirstSession()->IsLogging());
+  EXPECT_EQ(Stored(fixture, "日誌文件"), log);
+  emit form->miTerm->aboutToShow();
+  form->miTermStopLog->trigger();
+  EXPECT_FALSE(form->FirstSession()->IsLogging());
+  // The next start suggests it.
+  EXPECT_EQ(fixture.MakeForm()->LogFileSuggestion(), log);
+}
+
+TEST(FormSettings, CloseWritesPositionAndHistoryOnly) {
+  FormFixture fixture;
+  Store(fixture, {{"歷史數目", "2"}, {"主機地址1", "Telnet>one:23(ansi,Big5)"}, {"主機地址2", "Telnet>two:23(ansi,Big5)"},
+                  {"主機地址3", "Telnet>three:23(ansi,Big5)"}, {"視窗位置“上”", "40"}, {"視窗位置“左”", "50"}});
+  auto form = fixture.MakeForm();
+  EXPECT_EQ(form->History(), (QStringList{"Telnet>one:23(ansi,Big5)", "Telnet>two:23(ansi,Big5)"}));
+  EXPECT_EQ(form->pos(), QPoint(50, 40));
+  form->move(70, 60);
+  form->close();
+  EXPECT_EQ(Stored(fixture, "視窗位置“上”"), u"60");
+  EXPECT_EQ(Stored(fixture, "視窗位置“左”"), u"70");
+  EXPECT_EQ(Stored(fixture, "主機地址3"), u"Telnet>three:23(ansi,Big5)");
+  EXPECT_EQ(Stored(fixture, "歷史數目"), u"2");
+}
+
+}  // namespace
+}  // namespace quill::test

@@ -1,0 +1,356 @@
+// The main window: start-up state, menus, session tabs and their events.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QStandardPaths>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include "app/about_box.h"
+#include "app/open_dialog.h"
+#include "view/quillmere_telnet.h"
+#include "widget_test_support.h"
+
+namespace quill::test {
+namespace {
+
+QTabWidget* Tabs(TTelnetForm& form) { return form.findChild<QTabWidget*>(QStringLiteral("PageExtControl1")); }
+
+QStringList MenuCaptions(QMenu* menu) {
+  QStringList captions;
+  for (QAction* action : menu->actions()) captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  return captions;
+}
+
+// Connects the active page's session to port through the connect dialog.
+void ConnectThroughDialog(TTelnetForm& form, const QString& host, quint16 port) {
+  OnNextModal([host, port](QWidget* modal) {
+    auto* dialog = qobject_cast<TfrmOpen*>(modal);
+    ASSERT_TRUE(dialog);
+    dialog->cbxHostNames->setEditText(host);
+    dialog->edtPort->setText(QString::number(port));
+    dialog->Button1->click();
+  });
+  form.miConnectOpen->trigger();
+}
+
+TEST(TelnetForm, FirstStartShowsTheDesignState) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  EXPECT_EQ(form->windowTitle(), u"QuillmereTelnet ver:1.0.5");
+  ASSERT_EQ(Tabs(*form)->count(), 1);
+  EXPECT_EQ(Tabs(*form)->tabText(0), u"Not Connect");
+  EXPECT_EQ(form->CurrentSession(), form->FirstSession());
+  TQuillmereTelnet* first = form->FirstSession();
+  EXPECT_EQ(first->font().family(), u"Fixedsys");
+  EXPECT_EQ(first->font().pixelSize(), 16);
+  EXPECT_EQ(first->CaretStyle(), TCaretStyle::csLine);
+  EXPECT_FALSE(first->AutoWrap());
+  EXPECT_FALSE(first->LocalEcho());
+  EXPECT_EQ(first->LogType(), kAllLogTypes);
+  EXPECT_EQ(form->HeldParams().FPort, 23);
+  // The documents folder: the program's own folder is not writable once installed.
+  EXPECT_EQ(form->LogFileSuggestion(),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Telnet.log")));
+
+  EXPECT_EQ(MenuCaptions(form->miConnect),
+            (QStringList{"Remote Server&R)...", "Disconnect(&D)", "-", "Exit(&X)"}));
+  EXPECT_EQ(form->miConnectExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  EXPECT_EQ(MenuCaptions(form->miEdit),
+            (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "-", "Change Tab Name", "Big5<-->GB Translate"}));
+  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "-",
+                                                     "Start Recording(&L)...", "Stop Recording(&S)", "Dump Buffer"}));
+  EXPECT_EQ(MenuCaptions(form->miTermCaretLine->menu() ? form->miTermCaretLine->menu() : qobject_cast<QMenu*>(form->miTermCaretLine->parent())),
+            (QStringList{"Under Line(&L)", "Block(&B)", "Font(&F)"}));
+  EXPECT_EQ(MenuCaptions(qobject_cast<QMenu*>(form->UTF81->parent())), (QStringList{"UTF-8", "Big5", "GB"}));
+  EXPECT_EQ(MenuCaptions(form->miHelp), (QStringList{"Topic(H)", "-", "About(&A)..."}));
+  // The Terminal menu's last four items show once the settings are loaded.
+  for (QAction* item : {form->miTermLine, form->miTermStartLog, form->miTermStopLog, form->DumpBuffer1})
+    EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+  EXPECT_TRUE(form->miTermCaretLine->isChecked());
+  EXPECT_FALSE(form->miTermCaretBlock->isChecked());
+  for (QAction* item : {form->UTF81, form->Big51, form->GB1}) EXPECT_FALSE(item->isChecked());
+  EXPECT_TRUE(form->N1->icon().isNull());
+  EXPECT_TRUE(form->N2->icon().isNull());
+  EXPECT_FALSE(form->miConnectClose->isEnabled());
+  EXPECT_FALSE(form->miTermStopLog->isEnabled());
+}
+
+TEST(TelnetForm, WindowHoldsTheWholeTerminalWhateverItsFont) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  form->show();
+  for (int pixels : {16, 24, 12}) {
+    QFont font(QStringLiteral("細明體"));
+    font.setPixelSize(pixels);
+    form->FirstSession()->setFont(font);
+    QApplication::processEvents();
+    const QRect terminal(form->FirstSession()->mapTo(form.get(), QPoint(0, 0)), form->FirstSession()->size());
+    EXPECT_TRUE(form->rect().contains(terminal)) << pixels << " px";
+    // No more than the page margin, the tab row and the menu bar around it.
+    EXPECT_LT(form->width() - terminal.width(), 40) << pixels << " px";
+    EXPECT_LT(form->height() - terminal.height(), 120) << pixels << " px";
+  }
+}
+
+TEST(TelnetForm, MenusRecomputeTheirStatesWhenOpened) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  LoopbackHosts hosts;
+  emit form->miConnect->aboutToShow();
+  EXPECT_FALSE(form->miConnectClose->isEnabled());
+  // Still connecting: Disconnect stays disabled.
+  form->FirstSession()->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+  emit form->miConnect->aboutToShow();
+  EXPECT_FALSE(form->miConnectClose->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+  emit form->miConnect->aboutToShow();
+  EXPECT_TRUE(form->miConnectClose->isEnabled());
+
+  QApplication::clipboard()->clear();
+  emit form->miEdit->aboutToShow();
+  EXPECT_FALSE(form->miEditCopy->isEnabled());
+  EXPECT_FALSE(form->miEditPaste->isEnabled());
+  form->miEditSelectAll->trigger();
+  QApplication::clipboard()->setText(QStringLiteral("paste me"));
+  emit form->miEdit->aboutToShow();
+  EXPECT_TRUE(form->miEditCopy->isEnabled());
+  EXPECT_TRUE(form->miEditPaste->isEnabled());
+
+  emit form->miTerm->aboutToShow();
+  EXPECT_TRUE(form->miTermStartLog->isEnabled());
+  EXPECT_FALSE(form->miTermStopLog->isEnabled());
+  QTemporaryDir logs;
+  form->FirstSession()->StartLog(logs.filePath(QStringLiteral("a.log")).toStdString());
+  emit form->miTerm->aboutToShow();
+  EXPECT_FALSE(form->miTermStartLog->isEnabled());
+  EXPECT_TRUE(form->miTermStopLog->isEnabled());
+  form->miTermStopLog->trigger();
+  EXPECT_FALSE(form->FirstSession()->IsLogging());
+  MessageBoxRecorder boxes;  // the disconnect at close
+  form->close();
+}
+
+TEST(TelnetForm, TerminalSwitchesActOnTheActivePageAndShowTheirPictures) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* first = form->FirstSession();
+  form->N1->trigger();
+  EXPECT_TRUE(first->LocalEcho());
+  const QImage tick = form->N1->icon().pixmap(16, 16).toImage();
+  form->N1->trigger();
+  EXPECT_FALSE(first->LocalEcho());
+  const QImage cross = form->N1->icon().pixmap(16, 16).toImage();
+  EXPECT_NE(tick, cross);
+  // Green disc for on, red for off, each with white strokes.
+  EXPECT_GT(QColor(tick.pixel(2, 8)).green(), 100);
+  EXPECT_GT(QColor(cross.pixel(2, 8)).red(), 150);
+  form->N2->trigger();
+  EXPECT_TRUE(first->AutoWrap());
+  EXPECT_EQ(form->N2->icon().pixmap(16, 16).toImage(), tick);
+
+  form->GB1->trigger();
+  EXPECT_EQ(first->LangType(), TLangType::GB);
+  form->UTF81->trigger();
+  EXPECT_EQ(first->LangType(), TLangType::UTF8);
+  EXPECT_TRUE(form->UTF81->isChecked());
+  EXPECT_FALSE(form->GB1->isChecked());
+  form->Big5GB2->trigger();
+  EXPECT_TRUE(first->ChineseTrans());
+
+  form->miTermCaretBlock->trigger();
+  EXPECT_EQ(first->CaretStyle(), TCaretStyle::csBlock);
+  EXPECT_TRUE(form->miTermCaretBlock->isChecked());
+  EXPECT_FALSE(form->miTermCaretLine->isChecked());
+  form->miTermCaretLine->trigger();
+  EXPECT_EQ(first->CaretStyle(), TCaretStyle::csLine);
+}
+
+TEST(TelnetForm, ConnectionsFillTabsInSlotOrder) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  LoopbackHosts hosts;
+  ConnectThroughDialog(*form, QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+  EXPECT_EQ(Tabs(*form)->tabText(0), u"127.0.0.1");
+  const QString entry = QStringLiteral("Telnet>127.0.0.1:%1(ansi,Big5)").arg(hosts.Port());
+  EXPECT_EQ(form->History(), QStringList{entry});
+  EXPECT_EQ(MenuCaptions(form->miConnect).mid(4), (QStringList{"-", "&1 " + entry}));
+  EXPECT_EQ(form->FirstSession()->TermType(), "ansi");
+
+  // The active page's session is connected: the next request opens slot 1.
+  ConnectThroughDialog(*form, QStringLiteral("localhost"), hosts.Port());
+  ASSERT_EQ(Tabs(*form)->count(), 2);
+  EXPECT_EQ(Tabs(*form)->currentIndex(), 1);
+  TQuillmereTelnet* second = form->SlotSession(1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(form->CurrentSession(), second);
+  EXPECT_EQ(Tabs(*form)->tabText(1), u"localhost");
+  EXPECT_EQ(second->font(), form->FirstSession()->font());
+  EXPECT_TRUE(second->AutoWrap());  // the control's own default, unlike the first session
+  ASSERT_TRUE(WaitFor([&] { return second->Connected(); }));
+
+  // Disconnect from the menu is silent and names the page "Not Connected".
+  {
+    MessageBoxRecorder boxes;
+    form->miConnectCloseClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(second->Connected());
+    EXPECT_EQ(Tabs(*form)->tabText(1), u"Not Connected");
+    EXPECT_TRUE(boxes.Boxes().isEmpty()) << boxes.Boxes().join(u'\n').toStdString();
+  }
+  // Slot 1 is free again and is reused, from whichever page is active.
+  Tabs(*form)->setCurrentIndex(0);
+  ConnectThroughDialog(*form, QStringLiteral("127.0.0.1"), hosts.Port());
+  EXPECT_EQ(Tabs(*form)->count(), 2);
+  EXPECT_EQ(Tabs(*form)->currentIndex(), 1);
+  ASSERT_TRUE(WaitFor([&] { return second->Connected(); }));
+
+  // A host that goes away is announced with the page's caption.
+  MessageBoxRecorder boxes;
+  hosts.CloseAll();
+  ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() == 2; }));
+  EXPECT_TRUE(boxes.Boxes().contains(u"QuillmereTelnet|127.0.0.1 disconnect from server."));
+  EXPECT_EQ(Tabs(*form)->tabText(0), u"Not Connected");
+  EXPECT_EQ(Tabs(*form)->tabText(1), u"Not Connected");
+}
+
+TEST(TelnetForm, DisconnectOnAnIdlePageOnlyRenamesIt) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  MessageBoxRecorder boxes;
+  form->miConnectCloseClick();
+  EXPECT_EQ(Tabs(*form)->tabText(0), u"Not Connected");
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.Boxes().isEmpty());
+}
+
+TEST(TelnetForm, ClosingDisconnectsEverySessionWithItsMessage) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  LoopbackHosts hosts;
+  ConnectThroughDialog(*form, QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+  ConnectThroughDialog(*form, QStringLiteral("localhost"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return form->SlotSession(1) && form->SlotSession(1)->Connected(); }));
+  MessageBoxRecorder boxes;
+  form->close();
+  EXPECT_EQ(boxes.Boxes(), (QStringList{"QuillmereTelnet|127.0.0.1 disconnect from server.",
+                                        "QuillmereTelnet|localhost disconnect from server."}));
+  EXPECT_FALSE(form->FirstSession()->Connected());
+  EXPECT_FALSE(form->SlotSession(1)->Connected());
+}
+
+TEST(TelnetForm, AllEightyOneTabsConnectedRefusesAnother) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  LoopbackHosts hosts;
+  form->FirstSession()->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+  for (int k = 1; k <= TTelnetForm::kExtraSlots; ++k) {
+    TQuillmereTelnet* session = form->NewSessionTab();
+    ASSERT_EQ(session, form->SlotSession(k));
+    session->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+    ASSERT_TRUE(WaitFor([&] { return session->Connected(); })) << k;
+  }
+  EXPECT_EQ(Tabs(*form)->count(), 81);
+  QString refusal;
+  OnNextModal([&](QWidget* box) {
+    refusal = BoxText(box);
+    box->close();
+  });
+  EXPECT_EQ(form->NewSessionTab(), nullptr);
+  EXPECT_EQ(refusal, u"QuillmereTelnet|All 81 tabs hold connected sessions. Disconnect one to open another connection.");
+  EXPECT_EQ(Tabs(*form)->currentIndex(), 80);
+  MessageBoxRecorder boxes;
+  form->close();
+  EXPECT_EQ(boxes.Boxes().size(), 81);
+}
+
+TEST(TelnetForm, ARefusedConnectionNamesTheRequestedHost) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  quint16 closedPort;
+  {
+    LoopbackHosts gone;
+    closedPort = gone.Port();
+  }
+  MessageBoxRecorder boxes;
+  ConnectThroughDialog(*form, QStringLiteral("127.0.0.1"), closedPort);
+  ASSERT_TRUE(WaitFor([&] { return !boxes.Boxes().isEmpty(); }));
+  EXPECT_EQ(boxes.Boxes().constFirst(), u"connecting fail|Can't not connecto to server“127.0.0.1”");
+  EXPECT_TRUE(form->History().isEmpty());
+  form->ShowSocketError(10054);
+  QApplication::processEvents();
+  ASSERT_TRUE(WaitFor([&] { return boxes.Boxes().size() == 2; }));
+  EXPECT_EQ(boxes.Boxes()[1], u"Error|Unknown Error with code :10054");
+}
+
+TEST(TelnetForm, DumpBufferWritesDumpBufLogWhicheverPageIsActive) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  LoopbackHosts hosts;
+  form->FirstSession()->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+  ASSERT_TRUE(form->NewSessionTab());
+  const QString here = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(fixture.folder.path()));
+  form->DumpBuffer1->trigger();
+  QDir::setCurrent(here);
+  QFile dump(fixture.folder.filePath(QStringLiteral("dumpBuf.log")));
+  EXPECT_TRUE(dump.exists());
+  EXPECT_GT(dump.size(), 0);
+  MessageBoxRecorder boxes;
+  form->close();
+}
+
+TEST(TelnetForm, HelpAboutAndRename) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  {
+    MessageBoxRecorder boxes;
+    form->miHelpContents->trigger();
+    EXPECT_EQ(boxes.Boxes(), QStringList{"QuillmereTelnet|Ofcouse just for fun."});
+  }
+  QStringList about;
+  OnNextModal([&](QWidget* modal) {
+    about << modal->windowTitle();
+    for (QLabel* label : modal->findChildren<QLabel*>()) about << label->text();
+    modal->close();
+  });
+  form->miHelpAbort->trigger();
+  ASSERT_GE(about.size(), 5);
+  EXPECT_EQ(about[0], u"About...");
+  EXPECT_TRUE(about.contains(u"Just use it in your way."));
+  const QStringList memory = about.filter(QStringLiteral("Windows memory size:   "));
+  ASSERT_EQ(memory.size(), 1);
+  EXPECT_TRUE(memory[0].endsWith(u" KB"));
+  EXPECT_EQ(about.filter(QRegularExpression(QStringLiteral("^resouce usage:           \\d{1,3}%$"))).size(), 1);
+
+  OnNextModal([](QWidget* modal) {
+    auto* query = qobject_cast<QInputDialog*>(modal);
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->windowTitle(), u"new Tab Name");
+    EXPECT_EQ(query->labelText(), u"Name");
+    EXPECT_EQ(query->textValue(), u"Not Connect");
+    query->setTextValue(QStringLiteral("我的站"));
+    query->accept();
+  });
+  form->ab1->trigger();
+  EXPECT_EQ(Tabs(*form)->tabText(0), u"我的站");
+  OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  form->ab1->trigger();
+  EXPECT_EQ(Tabs(*form)->tabText(0), u"我的站");
+}
+
+}  // namespace
+}  // namespace quill::test
