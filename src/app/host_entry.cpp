@@ -19,6 +19,7 @@ QString LangName(TLangType lang) {
   switch (lang) {
     case TLangType::GB: return QStringLiteral("GB");
     case TLangType::UTF8: return QStringLiteral("UTF8");
+    case TLangType::Big5UAO: return QStringLiteral("UAO");
     case TLangType::Big5: break;
   }
   return QStringLiteral("Big5");
@@ -63,6 +64,8 @@ bool ParseHostEntry(const QString& entry, ConnectionParams& params, QString* bad
     params.FLang = TLangType::GB;
   else if (lang == u"UTF8")
     params.FLang = TLangType::UTF8;
+  else if (lang == u"UAO")
+    params.FLang = TLangType::Big5UAO;
   return true;
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kRowHeight = 21;
 
 // The language items, by position.
-constexpr TLangType kLangs[] = {TLangType::Big5, TLangType::GB, TLangType::UTF8};
+constexpr TLangType kLangs[] = {TLangType::Big5, TLangType::GB, TLangType::UTF8, TLangType::Big5UAO};
 // The port of each port name, by position.
 const char* const kPorts[] = {"23", "22", "443"};
 
@@ -53,7 +53,8 @@ TfrmOpen::TfrmOpen(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
   cbxPortName = MakeCombo(this, 98, 40, 95, false, {QStringLiteral("Telnet"), QStringLiteral("SSH"), QStringLiteral("SSL")});
   cbxTermTypes = MakeCombo(this, 98, 68, 156, true,
                            {QStringLiteral("ansi"), QStringLiteral("scoansi"), QStringLiteral("ANSIC"), QStringLiteral("TTY")});
-  cbxLang = MakeCombo(this, 98, 100, 156, true, {QStringLiteral("Big5"), QStringLiteral("GB2313"), QStringLiteral("UTF8")});
+  cbxLang = MakeCombo(this, 98, 100, 156, true, {QStringLiteral("Big5"), QStringLiteral("GB2313"), QStringLiteral("UTF8"),
+                                                   QStringLiteral("Big5-UAO")});
   Button1 = new QPushButton(QStringLiteral("Connect(C)"), this);
   Button1->setGeometry(50, 136, 88, 29);
   Button1->setDefault(true);

@@ -20,6 +20,7 @@ const QString kFontCharset = QStringLiteral("字符集");
 const QString kLogFile = QStringLiteral("日誌文件");
 const QString kCaretLine = QStringLiteral("線狀");
 const QString kCaretBlock = QStringLiteral("塊狀");
+const QString kDoubleByteCursor = QStringLiteral("雙位元游標");
 constexpr int32_t kDefaultHistoryCount = 4;
 
 // A value that is not plain text (a list, say, from an edited file) counts as missing.
@@ -55,6 +56,8 @@ StoredSettings SettingsStore::Load() const {
     s.caretStyle = TCaretStyle::csLine;
   else if (caret == kCaretBlock)
     s.caretStyle = TCaretStyle::csBlock;
+  const std::optional<int32_t> doubleByte = Number(store, kDoubleByteCursor);
+  if (doubleByte == 0 || doubleByte == 1) s.doubleByteCursor = *doubleByte == 1;
   s.fontName = Text(store, kFontName);
   s.fontSize = Number(store, kFontSize);
   if (const std::optional<int32_t> charset = Number(store, kFontCharset)) s.fontCharset = uint8_t(*charset);
@@ -71,6 +74,10 @@ void SettingsStore::SaveWindowAndHistory(int32_t top, int32_t left, const QStrin
 
 void SettingsStore::SaveCaretStyle(TCaretStyle style) const {
   QSettings(path_, QSettings::IniFormat).setValue(kCaretStyle, style == TCaretStyle::csBlock ? kCaretBlock : kCaretLine);
+}
+
+void SettingsStore::SaveDoubleByteCursor(bool on) const {
+  QSettings(path_, QSettings::IniFormat).setValue(kDoubleByteCursor, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void SettingsStore::SaveFont(const QString& name, int32_t pointSize, uint8_t charset) const {

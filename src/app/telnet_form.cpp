@@ -181,7 +181,9 @@ void TTelnetForm::CreateMenus() {
   UTF81 = item(charset, "UTF81", QStringLiteral("UTF-8"));
   Big51 = item(charset, "Big51", QStringLiteral("Big5"));
   GB1 = item(charset, "GB1", QStringLiteral("GB"));
-  const std::pair<QAction*, TLangType> langs[] = {{UTF81, TLangType::UTF8}, {Big51, TLangType::Big5}, {GB1, TLangType::GB}};
+  Big5UAO1 = item(charset, "Big5UAO1", QStringLiteral("Big5-UAO"));
+  const std::pair<QAction*, TLangType> langs[] = {
+      {UTF81, TLangType::UTF8}, {Big51, TLangType::Big5}, {GB1, TLangType::GB}, {Big5UAO1, TLangType::Big5UAO}};
   for (const auto& [action, lang] : langs) {
     action->setCheckable(true);
     charsetGroup->addAction(action);
@@ -199,6 +201,14 @@ void TTelnetForm::CreateMenus() {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteAutoWrap(!session->AutoWrap());
     N2->setIcon(MenuPictureIcon(session->AutoWrap() ? MenuPicture::Tick : MenuPicture::Cross));
+  });
+  DoubleByteCursor1 = item(miTerm, "DoubleByteCursor1", QStringLiteral("Double-byte Cursor"));
+  DoubleByteCursor1->setCheckable(true);
+  connect(DoubleByteCursor1, &QAction::triggered, this, [this] {
+    TQuillmereTelnet* session = CurrentSession();
+    session->WriteDoubleByteCursor(!session->DoubleByteCursor());
+    DoubleByteCursor1->setChecked(session->DoubleByteCursor());
+    store_.SaveDoubleByteCursor(session->DoubleByteCursor());
   });
   miTermLine = separator(miTerm, "miTermLine");
   miTermStartLog = item(miTerm, "miTermStartLog", QStringLiteral("Start Recording(&L)..."));

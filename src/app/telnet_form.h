@@ -85,8 +85,10 @@ class TTelnetForm : public QMainWindow {
   QAction* UTF81;
   QAction* Big51;
   QAction* GB1;
+  QAction* Big5UAO1;
   QAction* N1;
   QAction* N2;
+  QAction* DoubleByteCursor1;
   QAction* miTermLine;
   QAction* miTermStartLog;
   QAction* miTermStopLog;

@@ -20,6 +20,10 @@ void TTelnetForm::LoadSettings() {
     QuillmereTelnet->WriteCaretStyle(*stored.caretStyle);
     (*stored.caretStyle == TCaretStyle::csBlock ? miTermCaretBlock : miTermCaretLine)->setChecked(true);
   }
+  if (stored.doubleByteCursor) {
+    QuillmereTelnet->WriteDoubleByteCursor(*stored.doubleByteCursor);
+    DoubleByteCursor1->setChecked(*stored.doubleByteCursor);
+  }
   if (!stored.fontName.isEmpty()) FontDialog.setFamily(stored.fontName);
   if (stored.fontSize && *stored.fontSize > 0) FontDialog.setPointSize(*stored.fontSize);
   if (stored.fontCharset) fontCharset_ = *stored.fontCharset;

@@ -55,7 +55,7 @@ TEST(ConnectDialog, FirstStartDefaults) {
     EXPECT_EQ(d.edtPort->text(), u"23");
     EXPECT_EQ(Items(d.cbxTermTypes), (QStringList{"ansi", "scoansi", "ANSIC", "TTY"}));
     EXPECT_EQ(d.cbxTermTypes->currentText(), u"ansi");
-    EXPECT_EQ(Items(d.cbxLang), (QStringList{"Big5", "GB2313", "UTF8"}));
+    EXPECT_EQ(Items(d.cbxLang), (QStringList{"Big5", "GB2313", "UTF8", "Big5-UAO"}));
     EXPECT_EQ(d.cbxLang->currentText(), u"Big5");
     EXPECT_EQ(d.Button1->text(), u"Connect(C)");
     EXPECT_TRUE(d.Button1->isDefault());
@@ -135,6 +135,7 @@ TEST(ConnectDialog, TakesTheChoice) {
   const Case cases[] = {
       {0, "Big5", TCryptType::NoneCrypt, TLangType::Big5}, {1, "GB2313", TCryptType::SSH, TLangType::GB},
       {2, "UTF8", TCryptType::SSL, TLangType::UTF8},       {0, "utf8", TCryptType::NoneCrypt, TLangType::UTF8},
+      {0, "Big5-UAO", TCryptType::NoneCrypt, TLangType::Big5UAO},
       {0, "Latin1", TCryptType::NoneCrypt, TLangType::GB},  // no item chosen: the held one stays
   };
   for (const Case& c : cases) {

@@ -25,9 +25,11 @@ void Store(const FormFixture& fixture, std::initializer_list<std::pair<const cha
 
 TEST(FormSettings, StoredCaretAndFontGoToTheFirstSessionOnly) {
   FormFixture fixture;
-  Store(fixture, {{"終端光標", "塊狀"}, {"字體", "標楷體"}, {"字體大小", "15"}, {"字符集", "136"}});
+  Store(fixture, {{"終端光標", "塊狀"}, {"字體", "標楷體"}, {"字體大小", "15"}, {"字符集", "136"}, {"雙位元游標", "1"}});
   auto form = fixture.MakeForm();
   TQuillmereTelnet* first = form->FirstSession();
+  EXPECT_TRUE(first->DoubleByteCursor());
+  EXPECT_TRUE(form->DoubleByteCursor1->isChecked());
   EXPECT_EQ(first->CaretStyle(), TCaretStyle::csBlock);
   EXPECT_TRUE(form->miTermCaretBlock->isChecked());
   EXPECT_FALSE(form->miTermCaretLine->isChecked());
@@ -40,6 +42,7 @@ TEST(FormSettings, StoredCaretAndFontGoToTheFirstSessionOnly) {
   TQuillmereTelnet* second = form->NewSessionTab();
   ASSERT_TRUE(second);
   EXPECT_EQ(second->CaretStyle(), TCaretStyle::csLine);
+  EXPECT_FALSE(second->DoubleByteCursor());
   EXPECT_EQ(second->font(), first->font());
   MessageBoxRecorder boxes;
   form->close();
@@ -52,6 +55,13 @@ TEST(FormSettings, CaretChoiceIsWrittenAtOnce) {
   EXPECT_EQ(Stored(fixture, "終端光標"), u"塊狀");
   form->miTermCaretLine->trigger();
   EXPECT_EQ(Stored(fixture, "終端光標"), u"線狀");
+  form->DoubleByteCursor1->trigger();
+  EXPECT_TRUE(form->FirstSession()->DoubleByteCursor());
+  EXPECT_TRUE(form->DoubleByteCursor1->isChecked());
+  EXPECT_EQ(Stored(fixture, "雙位元游標"), u"1");
+  form->DoubleByteCursor1->trigger();
+  EXPECT_FALSE(form->FirstSession()->DoubleByteCursor());
+  EXPECT_EQ(Stored(fixture, "雙位元游標"), u"0");
 }
 
 TEST(FormSettings, AFontChosenOnTheSecondTabLeavesTheFirstTabsFontKept) {

@@ -53,6 +53,7 @@ TEST(HostEntry, BuildsAndReadsBackEveryProtocolAndCharacterSet) {
       {Params(TCryptType::SSH, "myhost", 22, "ansi", TLangType::UTF8), "SSH>myhost:22(ansi,UTF8)"},
       {Params(TCryptType::NoneCrypt, "bbs.example.tw", 23, "vt100", TLangType::Big5), "Telnet>bbs.example.tw:23(vt100,Big5)"},
       {Params(TCryptType::SSL, "host", 443, "", TLangType::GB), "SSL>host:443(,GB)"},
+      {Params(TCryptType::NoneCrypt, "bbs.example.tw", 23, "vt100", TLangType::Big5UAO), "Telnet>bbs.example.tw:23(vt100,UAO)"},
       {Params(TCryptType::NoneCrypt, "中文主機", -1, "scoansi", TLangType::GB), "Telnet>中文主機:-1(scoansi,GB)"},
   };
   for (const Case& c : cases) {
@@ -81,6 +82,7 @@ TEST(HostEntry, ReadsFieldsBetweenTheFirstDelimiters) {
       // An unknown character set, or none, keeps the held one.
       {"Telnet>delta:23(ansi,GB2313)", Params(TCryptType::NoneCrypt, "delta", 23, "ansi", TLangType::GB)},
       {"Telnet>delta:23(ansi,big5)", Params(TCryptType::NoneCrypt, "delta", 23, "ansi", TLangType::GB)},
+      {"Telnet>delta:23(ansi,Big5-UAO)", Params(TCryptType::NoneCrypt, "delta", 23, "ansi", TLangType::GB)},
       {"Telnet>delta:23(ansi)", Params(TCryptType::NoneCrypt, "delta", 23, "", TLangType::GB)},
       // Platform integer forms in the port field.
       {"Telnet>h: 23(ansi,Big5)", Params(TCryptType::NoneCrypt, "h", 23, "ansi", TLangType::Big5)},

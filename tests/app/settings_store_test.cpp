@@ -80,6 +80,11 @@ TEST_F(SettingsStoreTest, CaretFontPositionAndLogFile) {
     Put({{"終端光標", QString::fromUtf8(c.caret)}});
     EXPECT_EQ(SettingsStore(Path()).Load().caretStyle, c.style) << c.caret;
   }
+  for (const auto& [text, on] : std::initializer_list<std::pair<const char*, std::optional<bool>>>{
+           {"1", true}, {"0", false}, {"2", std::nullopt}, {"on", std::nullopt}}) {
+    Put({{"雙位元游標", QString::fromUtf8(text)}});
+    EXPECT_EQ(SettingsStore(Path()).Load().doubleByteCursor, on) << text;
+  }
   Put({{"視窗位置“上”", QStringLiteral("120")}, {"視窗位置“左”", QStringLiteral("x")}, {"字體", QStringLiteral("細明體")},
        {"字體大小", QStringLiteral("14")}, {"字符集", QStringLiteral("392")}, {"日誌文件", QStringLiteral(" /tmp/a b/s.LOG ")}});
   const StoredSettings s = SettingsStore(Path()).Load();
@@ -107,6 +112,8 @@ TEST_F(SettingsStoreTest, WritesUnderTheChineseNames) {
   EXPECT_EQ(Get("終端光標"), QVariant(QStringLiteral("塊狀")));
   store.SaveCaretStyle(TCaretStyle::csLine);
   EXPECT_EQ(Get("終端光標"), QVariant(QStringLiteral("線狀")));
+  store.SaveDoubleByteCursor(true);
+  EXPECT_EQ(Get("雙位元游標"), QVariant(QStringLiteral("1")));
   store.SaveFont(QStringLiteral("標楷體"), 12, 136);
   EXPECT_EQ(Get("字體"), QVariant(QStringLiteral("標楷體")));
   EXPECT_EQ(Get("字體大小"), QVariant(QStringLiteral("12")));

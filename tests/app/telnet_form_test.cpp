@@ -67,18 +67,19 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
   EXPECT_EQ(form->miConnectExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(MenuCaptions(form->miEdit),
             (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "-", "Change Tab Name", "Big5<-->GB Translate"}));
-  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "-",
+  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor", "-",
                                                      "Start Recording(&L)...", "Stop Recording(&S)", "Dump Buffer"}));
   EXPECT_EQ(MenuCaptions(form->miTermCaretLine->menu() ? form->miTermCaretLine->menu() : qobject_cast<QMenu*>(form->miTermCaretLine->parent())),
             (QStringList{"Under Line(&L)", "Block(&B)", "Font(&F)"}));
-  EXPECT_EQ(MenuCaptions(qobject_cast<QMenu*>(form->UTF81->parent())), (QStringList{"UTF-8", "Big5", "GB"}));
+  EXPECT_EQ(MenuCaptions(qobject_cast<QMenu*>(form->UTF81->parent())), (QStringList{"UTF-8", "Big5", "GB", "Big5-UAO"}));
   EXPECT_EQ(MenuCaptions(form->miHelp), (QStringList{"Topic(H)", "-", "About(&A)..."}));
   // The Terminal menu's last four items show once the settings are loaded.
   for (QAction* item : {form->miTermLine, form->miTermStartLog, form->miTermStopLog, form->DumpBuffer1})
     EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
   EXPECT_TRUE(form->miTermCaretLine->isChecked());
   EXPECT_FALSE(form->miTermCaretBlock->isChecked());
-  for (QAction* item : {form->UTF81, form->Big51, form->GB1}) EXPECT_FALSE(item->isChecked());
+  for (QAction* item : {form->UTF81, form->Big51, form->GB1, form->Big5UAO1, form->DoubleByteCursor1})
+    EXPECT_FALSE(item->isChecked());
   EXPECT_TRUE(form->N1->icon().isNull());
   EXPECT_TRUE(form->N2->icon().isNull());
   EXPECT_FALSE(form->miConnectClose->isEnabled());
@@ -164,6 +165,10 @@ TEST(TelnetForm, TerminalSwitchesActOnTheActivePageAndShowTheirPictures) {
   EXPECT_EQ(first->LangType(), TLangType::UTF8);
   EXPECT_TRUE(form->UTF81->isChecked());
   EXPECT_FALSE(form->GB1->isChecked());
+  form->Big5UAO1->trigger();
+  EXPECT_EQ(first->LangType(), TLangType::Big5UAO);
+  EXPECT_TRUE(form->Big5UAO1->isChecked());
+  EXPECT_FALSE(form->UTF81->isChecked());
   form->Big5GB2->trigger();
   EXPECT_TRUE(first->ChineseTrans());
 
