@@ -295,8 +295,8 @@ void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
 }
 
 void TTelnetForm::QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port,
-                                         const QString& fingerprint) {
-  if (AskHostKey(this, host, port, fingerprint))
+                                         const QString& keyType, const QString& fingerprint) {
+  if (AskHostKey(this, host, port, keyType, fingerprint))
     sender->AcceptHostKey(true);
   else
     sender->RejectHostKey();

@@ -80,7 +80,8 @@ void TelnetSession::AskHostKey() {
     return;
   }
   FHostKeyPending = true;
-  emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.fingerprint));
+  emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
+                       QString::fromStdString(key.fingerprint));
 }
 
 void TelnetSession::AcceptHostKey(bool save) {
