@@ -276,8 +276,9 @@ void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent eve
   if (const std::optional<int> code = SocketErrorCode(event, errorCode, sender->Connected()))
     ShowSocketError(*code);
   else
-    ShowMessageBox(this, QMessageBox::Critical,
-               event == TErrorEvent::eeGeneral ? QStringLiteral("Error") : QStringLiteral("connecting fail"), message);
+    ShowSessionMessage(this, QMessageBox::Critical,
+                       event == TErrorEvent::eeGeneral ? QStringLiteral("Error") : QStringLiteral("connecting fail"),
+                       message);
 }
 
 void TTelnetForm::ShowSocketError(int code) {
@@ -303,11 +304,11 @@ void TTelnetForm::QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString
 }
 
 void TTelnetForm::QuillmereTelnetAlert(const QString& message) {
-  ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), message);
+  ShowSessionMessage(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), message);
 }
 
 void TTelnetForm::QuillmereTelnetLoginFailed(TQuillmereTelnet*, const QString& reason) {
-  ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("connecting fail"), reason.trimmed());
+  ShowSessionMessage(this, QMessageBox::Critical, QStringLiteral("connecting fail"), reason.trimmed());
 }
 
 // --- Close ---------------------------------------------------------------------------
