@@ -271,9 +271,9 @@ void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
   FUserDisconnect = false;
 }
 
-void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode,
+void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet*, TErrorEvent event, int errorCode,
                                        const QString& message) {
-  if (const std::optional<int> code = SocketErrorCode(event, errorCode, sender->Connected()))
+  if (const std::optional<int> code = SocketErrorCode(errorCode))
     ShowSocketError(*code);
   else
     ShowSessionMessage(this, QMessageBox::Critical,

@@ -75,7 +75,7 @@ void TelnetSession::AskHostKey() {
             .arg(QString::fromStdString(key.host))
             .arg(key.port)
             .arg(QString::fromStdString(key.knownFingerprint), QString::fromStdString(key.fingerprint));
-    emit error(TErrorEvent::eeConnect, 0, warning);
+    emit error(TErrorEvent::eeConnect, kSessionError, warning);
     HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
     return;
   }

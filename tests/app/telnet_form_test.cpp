@@ -306,7 +306,7 @@ TEST(TelnetForm, HostTextInMessageBoxesShowsItsControls) {
   MessageBoxRecorder boxes;
   emit session->OnAlert(session, text);
   emit session->OnLoginFailed(session, text + QStringLiteral("\r\n"));
-  emit session->OnError(session, TErrorEvent::eeGeneral, 0, text);
+  emit session->OnError(session, TErrorEvent::eeGeneral, kSessionError, text);
   emit session->OnAlert(session, QStringLiteral("except:") + QChar(0x9B) + QStringLiteral(" at:3"));
   EXPECT_EQ(boxes.Boxes(), (QStringList{QStringLiteral("QuillmereTelnet|") + shown, QStringLiteral("connecting fail|") + shown,
                                         QStringLiteral("Error|") + shown, QStringLiteral("QuillmereTelnet|except:\\x9b at:3")}));
