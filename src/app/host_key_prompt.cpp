@@ -5,20 +5,22 @@
 
 namespace quill {
 
-QString HostKeyQuestionText(const QString& host, quint16 port, const QString& fingerprint) {
+QString HostKeyQuestionText(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint) {
   return QStringLiteral(
              "The host key of %1:%2 is not known yet.\n\n"
-             "Key fingerprint: %3\n\n"
+             "Key type: %3\n"
+             "Key fingerprint: %4\n\n"
              "Compare it with the one the host's administrator publishes. "
              "Accept the key and save it, so that a changed key is noticed next time?")
       .arg(host)
       .arg(port)
-      .arg(fingerprint);
+      .arg(keyType, fingerprint);
 }
 
-bool AskHostKey(QWidget* parent, const QString& host, quint16 port, const QString& fingerprint) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("QuillmereTelnet"), HostKeyQuestionText(host, port, fingerprint),
-                  QMessageBox::NoButton, parent);
+bool AskHostKey(QWidget* parent, const QString& host, quint16 port, const QString& keyType,
+                const QString& fingerprint) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("QuillmereTelnet"),
+                  HostKeyQuestionText(host, port, keyType, fingerprint), QMessageBox::NoButton, parent);
   QPushButton* accept = box.addButton(QStringLiteral("Accept and Save"), QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);

@@ -7,9 +7,10 @@ class QWidget;
 
 namespace quill {
 
-QString HostKeyQuestionText(const QString& host, quint16 port, const QString& fingerprint);
+QString HostKeyQuestionText(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint);
 
 // True when the user accepts the key (it is then saved); Cancel is the default.
-bool AskHostKey(QWidget* parent, const QString& host, quint16 port, const QString& fingerprint);
+bool AskHostKey(QWidget* parent, const QString& host, quint16 port, const QString& keyType,
+                const QString& fingerprint);
 
 }  // namespace quill

@@ -2,18 +2,16 @@
 
 namespace quill {
 
-std::optional<int> SocketErrorCode(TErrorEvent event, int socketError, bool connected) {
-  switch (QAbstractSocket::SocketError(socketError)) {
-    case QAbstractSocket::ConnectionRefusedError:
-      // Code 0 is also what the session reports its own explanations with.
-      if (event != TErrorEvent::eeConnect || connected) return std::nullopt;
-      return kWsaConnectionRefused;
+std::optional<int> SocketErrorCode(int errorCode) {
+  if (errorCode == kSessionError) return std::nullopt;
+  switch (QAbstractSocket::SocketError(errorCode)) {
+    case QAbstractSocket::ConnectionRefusedError: return kWsaConnectionRefused;
     case QAbstractSocket::SocketTimeoutError: return kWsaTimedOut;
     case QAbstractSocket::NetworkError: return kWsaHostUnreachable;
     case QAbstractSocket::SocketAddressNotAvailableError: return kWsaAddressNotAvailable;
     case QAbstractSocket::HostNotFoundError: return kWsaHostNotFound;
     case QAbstractSocket::SslHandshakeFailedError: return std::nullopt;
-    default: return socketError;
+    default: return errorCode;
   }
 }
 

@@ -16,9 +16,9 @@ inline constexpr int kWsaHostUnreachable = 10065;
 inline constexpr int kWsaHostNotFound = 11001;
 
 // The number a session's error event is reported with, or nothing when the event
-// carries the session's own explanation (a changed host key while connected, a TLS
-// certificate refused, the random source unreadable), which is shown as it is.
-std::optional<int> SocketErrorCode(TErrorEvent event, int socketError, bool connected);
+// carries the session's own explanation (kSessionError, a TLS certificate refused),
+// which is shown as it is.
+std::optional<int> SocketErrorCode(int errorCode);
 
 struct MessageBoxText {
   QString caption;

@@ -281,13 +281,14 @@ void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
   FUserDisconnect = false;
 }
 
-void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode,
+void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet*, TErrorEvent event, int errorCode,
                                        const QString& message) {
-  if (const std::optional<int> code = SocketErrorCode(event, errorCode, sender->Connected()))
+  if (const std::optional<int> code = SocketErrorCode(errorCode))
     ShowSocketError(*code);
   else
-    ShowMessageBox(this, QMessageBox::Critical,
-               event == TErrorEvent::eeGeneral ? QStringLiteral("Error") : QStringLiteral("connecting fail"), message);
+    ShowSessionMessage(this, QMessageBox::Critical,
+                       event == TErrorEvent::eeGeneral ? QStringLiteral("Error") : QStringLiteral("connecting fail"),
+                       message);
 }
 
 void TTelnetForm::ShowSocketError(int code) {
@@ -305,19 +306,19 @@ void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
 }
 
 void TTelnetForm::QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port,
-                                         const QString& fingerprint) {
-  if (AskHostKey(this, host, port, fingerprint))
+                                         const QString& keyType, const QString& fingerprint) {
+  if (AskHostKey(this, host, port, keyType, fingerprint))
     sender->AcceptHostKey(true);
   else
     sender->RejectHostKey();
 }
 
 void TTelnetForm::QuillmereTelnetAlert(const QString& message) {
-  ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), message);
+  ShowSessionMessage(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), message);
 }
 
 void TTelnetForm::QuillmereTelnetLoginFailed(TQuillmereTelnet*, const QString& reason) {
-  ShowMessageBox(this, QMessageBox::Critical, QStringLiteral("connecting fail"), reason.trimmed());
+  ShowSessionMessage(this, QMessageBox::Critical, QStringLiteral("connecting fail"), reason.trimmed());
 }
 
 // --- Close ---------------------------------------------------------------------------

@@ -118,7 +118,8 @@ class TTelnetForm : public QMainWindow {
   void QuillmereTelnetDisconnect(TQuillmereTelnet* sender);
   void QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode, const QString& message);
   void QuillmereTelnetResize(TQuillmereTelnet* sender);
-  void QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port, const QString& fingerprint);
+  void QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port, const QString& keyType,
+                              const QString& fingerprint);
   void QuillmereTelnetAlert(const QString& message);
   void QuillmereTelnetLoginFailed(TQuillmereTelnet* sender, const QString& reason);
 

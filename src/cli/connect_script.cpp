@@ -161,15 +161,16 @@ void ConnectScript::OnError(const QString& message) {
   if (!session_.Connected() && !finished_) Finish(kConnectionFailed, failure_);
 }
 
-void ConnectScript::OnHostKeyQuestion(const QString& host, quint16 port, const QString& fingerprint) {
+void ConnectScript::OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType,
+                                     const QString& fingerprint) {
   if (options_.acceptNewHostKey) {
     session_.AcceptHostKey(true);
     return;
   }
-  failure_ = QStringLiteral("the host key of %1:%2 is not known: %3 (--accept-new-host-key accepts and saves it)")
+  failure_ = QStringLiteral("the host key of %1:%2 is not known: %3 %4 (--accept-new-host-key accepts and saves it)")
                  .arg(host)
                  .arg(port)
-                 .arg(fingerprint);
+                 .arg(keyType, fingerprint);
   session_.RejectHostKey();
 }
 

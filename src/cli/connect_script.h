@@ -37,7 +37,7 @@ class ConnectScript final : public QObject {
   void StepTimedOut();
   QString NoSessionReason() const;
   void OnError(const QString& message);
-  void OnHostKeyQuestion(const QString& host, quint16 port, const QString& fingerprint);
+  void OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint);
   void Finish(int status, const QString& reason);
   // The visible rows by ring line, for telling new text from old.
   struct ScreenSnapshot {

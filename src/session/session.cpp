@@ -74,7 +74,7 @@ void TelnetSession::Connect(const QString& host, uint16_t port, const std::strin
   } catch (const std::exception& e) {  // the system's random source cannot be read
     FSSHHandler.reset();
     if (FCryptType == TCryptType::SSH) {
-      emit error(TErrorEvent::eeGeneral, 0, QString::fromStdString(e.what()));
+      emit error(TErrorEvent::eeGeneral, kSessionError, QString::fromStdString(e.what()));
       return;
     }
   }

@@ -131,11 +131,12 @@ class TelnetSession final : public QObject, private SessionHost {
   void readEvent();                        // bytes arrived: a selection is dropped
   void connected();                        // OnConnect
   void disconnected();                     // OnDisconnect
-  void error(quill::TErrorEvent event, int errorCode, const QString& message);  // OnError
+  // OnError: errorCode is a QAbstractSocket::SocketError, or kSessionError.
+  void error(quill::TErrorEvent event, int errorCode, const QString& message);
   void alert(const QString& message);      // a failure the user must read (a message box)
   // An SSH server offers a key not in the known-hosts file; answer with AcceptHostKey
   // or RejectHostKey.
-  void hostKeyQuestion(const QString& host, quint16 port, const QString& fingerprint);
+  void hostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint);
   // An SSH connection ended before its shell opened (no common algorithm, host key
   // refused, authentication given up); the reason is also shown on the screen.
   void loginFailed(const QString& reason);

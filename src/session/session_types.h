@@ -10,4 +10,8 @@ enum class TCryptType : uint8_t { NoneCrypt = 0, SSH = 1, SSL = 2 };
 // The kind of socket operation that failed.
 enum class TErrorEvent : uint8_t { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeLookup };
 
+// The error code of a failure the session explains itself (a changed host key, an
+// unreadable random source), apart from every QAbstractSocket::SocketError value.
+inline constexpr int kSessionError = 0x10000;
+
 }  // namespace quill

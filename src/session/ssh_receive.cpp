@@ -75,12 +75,13 @@ void TelnetSession::AskHostKey() {
             .arg(QString::fromStdString(key.host))
             .arg(key.port)
             .arg(QString::fromStdString(key.knownFingerprint), QString::fromStdString(key.fingerprint));
-    emit error(TErrorEvent::eeConnect, 0, warning);
+    emit error(TErrorEvent::eeConnect, kSessionError, warning);
     HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
     return;
   }
   FHostKeyPending = true;
-  emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.fingerprint));
+  emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
+                       QString::fromStdString(key.fingerprint));
 }
 
 void TelnetSession::AcceptHostKey(bool save) {

@@ -114,7 +114,7 @@ class TQuillmereTelnet : public QWidget {
   void OnResize(quill::TQuillmereTelnet* sender);
   // An SSH server offers an unknown host key: answer with AcceptHostKey or RejectHostKey.
   void OnHostKeyQuestion(quill::TQuillmereTelnet* sender, const QString& host, quint16 port,
-                         const QString& fingerprint);
+                         const QString& keyType, const QString& fingerprint);
   // A failure the user must read (a message box).
   void OnAlert(quill::TQuillmereTelnet* sender, const QString& message);
   // An SSH connection ended before its shell opened.

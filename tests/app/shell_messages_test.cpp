@@ -37,25 +37,22 @@ TEST(MemoryStatus, ThisMachineHasSome) {
 
 TEST(SocketError, SocketFailuresMapToTheirMessageCodes) {
   struct Case {
-    TErrorEvent event;
-    QAbstractSocket::SocketError error;
-    bool connected;
+    int error;
     std::optional<int> code;
   };
   const Case cases[] = {
-      {TErrorEvent::eeConnect, QAbstractSocket::ConnectionRefusedError, false, 10061},
-      {TErrorEvent::eeConnect, QAbstractSocket::SocketTimeoutError, false, 10060},
-      {TErrorEvent::eeConnect, QAbstractSocket::NetworkError, false, 10065},
-      {TErrorEvent::eeGeneral, QAbstractSocket::SocketAddressNotAvailableError, false, 10049},
-      {TErrorEvent::eeLookup, QAbstractSocket::HostNotFoundError, false, 11001},
-      {TErrorEvent::eeGeneral, QAbstractSocket::SocketAccessError, false, int(QAbstractSocket::SocketAccessError)},
-      // The session's own explanations: code 0 while connected (a changed host key),
-      // code 0 outside a connect (the random source), a TLS handshake refused.
-      {TErrorEvent::eeConnect, QAbstractSocket::ConnectionRefusedError, true, std::nullopt},
-      {TErrorEvent::eeGeneral, QAbstractSocket::ConnectionRefusedError, false, std::nullopt},
-      {TErrorEvent::eeConnect, QAbstractSocket::SslHandshakeFailedError, false, std::nullopt},
+      {QAbstractSocket::ConnectionRefusedError, 10061},
+      {QAbstractSocket::SocketTimeoutError, 10060},
+      {QAbstractSocket::NetworkError, 10065},
+      {QAbstractSocket::SocketAddressNotAvailableError, 10049},
+      {QAbstractSocket::HostNotFoundError, 11001},
+      {QAbstractSocket::SocketAccessError, int(QAbstractSocket::SocketAccessError)},
+      // The session's own explanations (a changed host key, the random source) and a
+      // TLS handshake refused are shown as they are.
+      {kSessionError, std::nullopt},
+      {QAbstractSocket::SslHandshakeFailedError, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(SocketErrorCode(c.event, int(c.error), c.connected), c.code) << int(c.error);
+  for (const Case& c : cases) EXPECT_EQ(SocketErrorCode(c.error), c.code) << c.error;
 }
 
 TEST(SocketError, ConnectingFailuresNameTheHost) {

@@ -300,6 +300,44 @@ TEST(TelnetForm, ARefusedConnectionNamesTheRequestedHost) {
   EXPECT_EQ(boxes.Boxes()[1], u"Error|Unknown Error with code :10054");
 }
 
+// What a host sends reaches the message boxes with its controls made visible, so it
+// can neither hide nor reorder what the box says.
+TEST(TelnetForm, HostTextInMessageBoxesShowsItsControls) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* session = form->FirstSession();
+  const QString text = QStringLiteral("bye\x1b[2J") + QChar(0x202E) + QStringLiteral("txt.exe");
+  const QString shown = QStringLiteral("bye\\x1b[2J\\u202etxt.exe");
+  MessageBoxRecorder boxes;
+  emit session->OnAlert(session, text);
+  emit session->OnLoginFailed(session, text + QStringLiteral("\r\n"));
+  emit session->OnError(session, TErrorEvent::eeGeneral, kSessionError, text);
+  emit session->OnAlert(session, QStringLiteral("except:") + QChar(0x9B) + QStringLiteral(" at:3"));
+  EXPECT_EQ(boxes.Boxes(), (QStringList{QStringLiteral("QuillmereTelnet|") + shown, QStringLiteral("connecting fail|") + shown,
+                                        QStringLiteral("Error|") + shown, QStringLiteral("QuillmereTelnet|except:\\x9b at:3")}));
+}
+
+TEST(TelnetForm, TheHostKeyQuestionNamesTheKeyTypeAndDefaultsToCancel) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* session = form->FirstSession();
+  QString text;
+  bool cancelIsDefault = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    text = box->text();
+    cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  emit session->OnHostKeyQuestion(session, QStringLiteral("bbs.example.tw"), 22, QStringLiteral("ssh-ed25519"),
+                                  QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s"));
+  EXPECT_TRUE(text.contains(u"bbs.example.tw:22")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Key type: ssh-ed25519\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s")) << text.toStdString();
+  EXPECT_TRUE(cancelIsDefault);
+}
+
 TEST(TelnetForm, DumpBufferWritesDumpBufLogWhicheverPageIsActive) {
   FormFixture fixture;
   auto form = fixture.MakeForm();

@@ -11,7 +11,7 @@ AUTH=(--user "$USER_NAME" --password-file "$WORK/password")
 
 run "new host key refused without --accept-new-host-key" ssh 127.0.0.1 "$PORT" "${KNOWN[@]}" "${AUTH[@]}" \
   --expect '$ '
-check 3 '' 'host key of 127\.0\.0\.1:'"$PORT"' is not known: SHA256:'
+check 3 '' 'host key of 127\.0\.0\.1:'"$PORT"' is not known: ssh-dss SHA256:'
 [ -s "$WORK/known_hosts" ] && fail "the refused key was saved"
 
 # "hi" may be met by the echo of the command line already: the screen shows that much.

@@ -1,7 +1,7 @@
 // What the window shows when a real server on loopback needs the user: an SSH server's
-// host key (the paramiko peer), the question for an unknown key (accepted and saved, or
-// refused) and the warning for a changed key naming both fingerprints; a TLS server
-// whose certificate is not trusted.
+// host key (the paramiko peer), the question for an unknown key naming its type
+// (accepted and saved, or refused) and the warning for a changed key naming both
+// fingerprints; a TLS server whose certificate is not trusted.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -129,6 +129,7 @@ TEST_F(ConnectionPrompts, AnUnknownKeyIsShownAcceptedAndSaved) {
     EXPECT_EQ(box->windowTitle(), u"QuillmereTelnet");
     EXPECT_TRUE(box->text().contains(QStringLiteral("127.0.0.1:%1").arg(port))) << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(fingerprint)) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(u"Key type: ssh-dss\n")) << box->text().toStdString();
     EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
     for (QAbstractButton* button : box->buttons())
       if (button->text() == u"Accept and Save") button->click();
