@@ -2,6 +2,7 @@
 // opens; packets split at every byte, any changed bit refused, and the MAC
 // or tag bound to the sequence number. (Agreement with other implementations
 // is the interop tests' part.)
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "fake_server.h"
@@ -60,8 +61,11 @@ class TransformTest : public ::testing::TestWithParam<Suite> {
   }
 
   Bytes Received() {
-    Bytes payload{receiver.Incoming().MessageType()};
-    payload.insert(payload.end(), receiver.Incoming().Data().begin(), receiver.Incoming().Data().end());
+    // Sized up front: g++ 12 -O3 misreads an insert after a one-element brace init.
+    const auto& data = receiver.Incoming().Data();
+    Bytes payload(1 + data.size());
+    payload[0] = receiver.Incoming().MessageType();
+    std::copy(data.begin(), data.end(), payload.begin() + 1);
     return payload;
   }
 
