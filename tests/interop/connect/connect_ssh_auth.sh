@@ -15,8 +15,8 @@ KEYS="$WORK/keys"
 mkdir -p "$KEYS" && chmod 755 "$WORK" "$KEYS"
 PASSPHRASE='open sesame 7'
 printf '%s\n' "$PASSPHRASE" >"$WORK/passphrase"
-for spec in ed25519: ecdsa:256 rsa:3072; do
-  type=${spec%%:*} bits=${spec#*:}
+for key in ed25519: ecdsa:256 rsa:3072; do   # type:bits (no bits: the type has one size)
+  type=${key%%:*} bits=${key#*:}
   ssh-keygen -q -t "$type" ${bits:+-b "$bits"} -N '' -C "plain-$type" -f "$KEYS/plain_$type"
   ssh-keygen -q -t "$type" ${bits:+-b "$bits"} -N "$PASSPHRASE" -C "locked-$type" -f "$KEYS/locked_$type"
   cat "$KEYS/plain_$type.pub" "$KEYS/locked_$type.pub" >>"$KEYS/authorized_keys"

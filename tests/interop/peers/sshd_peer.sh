@@ -51,8 +51,8 @@ AllowTcpForwarding no
 Compression no
 LoginGraceTime 30
 CONF
-  local spec
-  for spec in $(host_keys "$mode"); do echo "HostKey $dir/${spec##*:}"; done
+  local key
+  for key in $(host_keys "$mode"); do echo "HostKey $dir/${key##*:}"; done
   if [ "$mode" = legacy ]; then
     cat <<CONF
 HostKeyAlgorithms ssh-dss
@@ -70,8 +70,8 @@ start)
   [ "$(id -u)" = 0 ] || { echo "sshd_peer.sh: must run as root" >&2; exit 1; }
   mkdir -p /run/sshd && chmod 755 /run/sshd      # privilege separation folder
   mkdir -p "$dir" && chmod 700 "$dir"
-  for spec in $(host_keys "$mode"); do
-    IFS=: read -r keytype bits file <<<"$spec"
+  for key in $(host_keys "$mode"); do   # type:bits:file
+    IFS=: read -r keytype bits file <<<"$key"
     [ -f "$dir/$file" ] || ssh-keygen -q -t "$keytype" $([ "$bits" = 0 ] || echo "-b $bits") -N '' -f "$dir/$file"
   done
   write_config "$mode" "$port" "$dir" > "$dir/sshd_config"
