@@ -253,4 +253,15 @@ void TelnetSession::BlinkPaintDone(bool drewBlinkingCell) {
   if (FBlinkPhase == 2) FBlinkPhase = 0;
 }
 
+// --- Session log ---------------------------------------------------------------------
+
+std::optional<QString> TelnetSession::StartLog(const std::string& fileName) {
+  try {
+    core_->StartLog(fileName);
+  } catch (const LogFileError& e) {
+    return QString::fromStdString(e.what());
+  }
+  return std::nullopt;
+}
+
 }  // namespace quill

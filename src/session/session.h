@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,13 @@ class TelnetSession final : public QObject, private SessionHost {
   // where the key moves over or deletes a double-width character. Backspace, a typed
   // character, goes through it in CharMessage.
   std::string CursorKeyBytes(CursorKey key, std::string_view sequence) const;
+
+  // --- Session log ----------------------------------------------------------------
+  // Starts recording into fileName (nothing while a recording runs). Returns why the
+  // file could not be opened, or nothing when the recording started.
+  std::optional<QString> StartLog(const std::string& fileName);
+  void StopLog() { core_->StopLog(); }
+  bool IsLogging() const { return core_->IsLogging(); }
 
   // --- Blinking -------------------------------------------------------------------
   void BlinkTimerTick(TThreadedTimer& sender);

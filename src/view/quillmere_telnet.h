@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,10 +48,10 @@ class TQuillmereTelnet : public QWidget {
   void SetKnownHostsFile(std::string path) { session_->SetKnownHostsFile(std::move(path)); }
   void AddCaCertificates(const QList<QSslCertificate>& certificates) { session_->AddCaCertificates(certificates); }
 
-  // --- Session log ----------------------------------------------------------------
-  void StartLog(const std::string& fileName) { session_->Core().StartLog(fileName); }  // throws LogFileError
-  void StopLog() { session_->Core().StopLog(); }
-  bool IsLogging() const { return session_->Core().IsLogging(); }
+  // --- Session log (see TelnetSession) -------------------------------------------
+  std::optional<QString> StartLog(const std::string& fileName) { return session_->StartLog(fileName); }
+  void StopLog() { session_->StopLog(); }
+  bool IsLogging() const { return session_->IsLogging(); }
   // Throws std::system_error when the file cannot be written.
   void DumpBuffer(const std::string& path = "dumpBuf.log") const { session_->Core().DumpBuffer(path); }
 
