@@ -194,7 +194,7 @@ void TelnetSession::Repaint(const ScreenDamage& damage) {
   else if (damage.rows != 0)
     emit rowsChanged(damage.rows);
   if (damage.caretMoved) emit caretMoved();
-  if (damage.caretHiddenChanged) emit cursorHiddenChanged(core_->Term().FCursorHidden);
+  if (damage.caretHiddenChanged) emit cursorHiddenChanged(core_->Term().CursorHidden());
 }
 
 void TelnetSession::ReceiveFailed(std::u16string_view message) {

@@ -120,6 +120,9 @@ class TelnetSession final : public QObject, private SessionHost {
   SessionCore& Core() { return *core_; }
   const SessionCore& Core() const { return *core_; }
   const Terminal& Term() const { return core_->Term(); }
+  // The caret's part the session owns: shown from the connect event to the disconnect
+  // event. The host's cursor is the terminal's (Terminal::CursorHidden); the widget adds
+  // its focus and flashing.
   bool CaretShown() const { return FCaretShown; }
 
   // Login prompt state.
