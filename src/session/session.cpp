@@ -194,7 +194,7 @@ void TelnetSession::Repaint(const ScreenDamage& damage) {
   else if (damage.rows != 0)
     emit rowsChanged(damage.rows);
   if (damage.caretMoved) emit caretMoved();
-  if (damage.caretHiddenChanged) emit cursorHiddenChanged(core_->Term().FCursorHidden);
+  if (damage.caretHiddenChanged) emit cursorHiddenChanged(core_->Term().CursorHidden());
 }
 
 void TelnetSession::ReceiveFailed(std::u16string_view message) {
@@ -251,6 +251,17 @@ void TelnetSession::BlinkPaintDone(bool drewBlinkingCell) {
   if (drewBlinkingCell) FBlinkSeen = true;
   if (FBlinkSeen && FTimer) FTimer->SetEnabled(true);
   if (FBlinkPhase == 2) FBlinkPhase = 0;
+}
+
+// --- Session log ---------------------------------------------------------------------
+
+std::optional<QString> TelnetSession::StartLog(const std::string& fileName) {
+  try {
+    core_->StartLog(fileName);
+  } catch (const LogFileError& e) {
+    return QString::fromStdString(e.what());
+  }
+  return std::nullopt;
 }
 
 }  // namespace quill

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,13 @@ class TelnetSession final : public QObject, private SessionHost {
   // character, goes through it in CharMessage.
   std::string CursorKeyBytes(CursorKey key, std::string_view sequence) const;
 
+  // --- Session log ----------------------------------------------------------------
+  // Starts recording into fileName (nothing while a recording runs). Returns why the
+  // file could not be opened, or nothing when the recording started.
+  std::optional<QString> StartLog(const std::string& fileName);
+  void StopLog() { core_->StopLog(); }
+  bool IsLogging() const { return core_->IsLogging(); }
+
   // --- Blinking -------------------------------------------------------------------
   void BlinkTimerTick(TThreadedTimer& sender);
   // Painting calls this when it ends, telling whether it drew a blinking cell.
@@ -112,6 +120,9 @@ class TelnetSession final : public QObject, private SessionHost {
   SessionCore& Core() { return *core_; }
   const SessionCore& Core() const { return *core_; }
   const Terminal& Term() const { return core_->Term(); }
+  // The caret's part the session owns: shown from the connect event to the disconnect
+  // event. The host's cursor is the terminal's (Terminal::CursorHidden); the widget adds
+  // its focus and flashing.
   bool CaretShown() const { return FCaretShown; }
 
   // Login prompt state.

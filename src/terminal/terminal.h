@@ -80,6 +80,11 @@ class Terminal {
   void ResetScreen();
   void ClampViewOrigin();
 
+  // The host's cursor, hidden by DECTCEM or ESC [=14C. The terminal is its one writer;
+  // the owner hears of each change (TerminalOwner::SetCursorHidden).
+  bool CursorHidden() const { return FCursorHidden; }
+  void SetCursorHidden(bool hidden);
+
   // Text output: writes the character starting at bytes[0]; returns bytes consumed,
   // or -1 in a UTF-8 session when the sequence is longer than count.
   int PutText(const uint8_t* bytes, int count);
@@ -118,7 +123,6 @@ class Terminal {
   int32_t FPrevViewOrigin = 0;
   int32_t FViewCol = 0;
   bool FPanning = false;
-  bool FCursorHidden = false;
   int32_t FSgrRepeat = 0;
 
  private:
@@ -160,10 +164,10 @@ class Terminal {
   void SelectGraphicRendition(std::span<const uint8_t> escBuf);
   void MarkCodePageBySgrRepeat(std::span<const uint8_t> params);
   void ReportColours(uint8_t order);
-  void SetCursorHiddenByHost(bool hidden);
 
   TerminalOwner& owner_;
   TerminalDamage damage_;
+  bool FCursorHidden = false;
   ScreenCell FCells[RingSize][LineCells];
 };
 

@@ -34,8 +34,8 @@ void TQuillmereTelnet::ConnectSession() {
   connect(s, &TelnetSession::rowsChanged, this, &TQuillmereTelnet::InvalidateRows);
   connect(s, &TelnetSession::repaintAll, this, qOverload<>(&QWidget::update));
   connect(s, &TelnetSession::caretMoved, this, &TQuillmereTelnet::UpdateCaret);
-  connect(s, &TelnetSession::caretShownChanged, this, &TQuillmereTelnet::ShowCaret);
-  connect(s, &TelnetSession::cursorHiddenChanged, this, &TQuillmereTelnet::SetCursorHidden);
+  connect(s, &TelnetSession::caretShownChanged, this, &TQuillmereTelnet::CaretStateChanged);
+  connect(s, &TelnetSession::cursorHiddenChanged, this, &TQuillmereTelnet::CaretStateChanged);
   connect(s, &TelnetSession::beep, this, [] { QApplication::beep(); });
   connect(s, &TelnetSession::readEvent, this, [this] {
     if (!FSel.FSelActive) return;
@@ -78,7 +78,7 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
       blinkSeen |= painter_->PaintRow(p, term, FSel, session_->BlinkTextHidden(), r);
   if (!preedit_.isEmpty()) PaintPreedit(p);
-  if (FCaretCreated && FCaretShown && caretBlinkOn_) {
+  if (CaretShown() && caretBlinkOn_) {
     caretDrawn_ = CaretRect();
     // The caret inverts the cell's pixels, as a solid system caret does.
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -162,22 +162,16 @@ void TQuillmereTelnet::UpdateCaret() {
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
-void TQuillmereTelnet::ShowCaret(bool shown) {
-  FCaretShown = shown;
-  if (shown && FCaretCreated)
+bool TQuillmereTelnet::CaretShown() const {
+  return hasFocus() && session_->CaretShown() && !session_->Term().CursorHidden();
+}
+
+void TQuillmereTelnet::CaretStateChanged() {
+  if (CaretShown())
     caretFlash_->start();
   else
     caretFlash_->stop();
   UpdateCaret();
-}
-
-void TQuillmereTelnet::SetCursorHidden(bool hidden) {
-  session_->Core().Term().FCursorHidden = hidden;
-  if (hidden) {
-    if (FCaretShown) ShowCaret(false);
-  } else if (FCaretCreated && !FCaretShown) {
-    ShowCaret(true);
-  }
 }
 
 void TQuillmereTelnet::WriteCaretStyle(TCaretStyle style) {
@@ -188,16 +182,11 @@ void TQuillmereTelnet::WriteCaretStyle(TCaretStyle style) {
 
 void TQuillmereTelnet::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  FCaretCreated = true;
-  UpdateCaret();
-  if (!session_->Term().FCursorHidden && Connected()) ShowCaret(true);
+  CaretStateChanged();
 }
 
 void TQuillmereTelnet::focusOutEvent(QFocusEvent* event) {
-  if (FCaretShown) ShowCaret(false);
-  FCaretCreated = false;
-  caretFlash_->stop();
-  RepaintCaret();
+  CaretStateChanged();
   QWidget::focusOutEvent(event);
 }
 

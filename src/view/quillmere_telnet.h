@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,10 +48,10 @@ class TQuillmereTelnet : public QWidget {
   void SetKnownHostsFile(std::string path) { session_->SetKnownHostsFile(std::move(path)); }
   void AddCaCertificates(const QList<QSslCertificate>& certificates) { session_->AddCaCertificates(certificates); }
 
-  // --- Session log ----------------------------------------------------------------
-  void StartLog(const std::string& fileName) { session_->Core().StartLog(fileName); }  // throws LogFileError
-  void StopLog() { session_->Core().StopLog(); }
-  bool IsLogging() const { return session_->Core().IsLogging(); }
+  // --- Session log (see TelnetSession) -------------------------------------------
+  std::optional<QString> StartLog(const std::string& fileName) { return session_->StartLog(fileName); }
+  void StopLog() { session_->StopLog(); }
+  bool IsLogging() const { return session_->IsLogging(); }
   // Throws std::system_error when the file cannot be written.
   void DumpBuffer(const std::string& path = "dumpBuf.log") const { session_->Core().DumpBuffer(path); }
 
@@ -92,12 +93,11 @@ class TQuillmereTelnet : public QWidget {
   bool HasSelection() const { return FSel.FSelActive; }
 
   // --- Caret ----------------------------------------------------------------------
-  // The host's cursor hidden or shown.
-  void SetCursorHidden(bool hidden);
   // Moves the caret to the cursor cell.
   void UpdateCaret();
-  bool CaretShown() const { return FCaretShown; }
-  bool CaretCreated() const { return FCaretCreated; }
+  // Shown while the widget has the focus, the session shows its caret (connected) and
+  // the host has not hidden its cursor; drawn in the visible half of its flashing.
+  bool CaretShown() const;
 
   // The session inside; for what the widget does not pass on.
   TelnetSession& Session() { return *session_; }
@@ -140,7 +140,8 @@ class TQuillmereTelnet : public QWidget {
   void InvalidateRows(quint32 rows);
   QRect CaretRect() const;
   void RepaintCaret();
-  void ShowCaret(bool shown);
+  // The focus, the connection or the host's cursor changed.
+  void CaretStateChanged();
   QPoint CellAt(const QPoint& pos) const;
   void PaintPreedit(QPainter& painter);
 
@@ -151,8 +152,6 @@ class TQuillmereTelnet : public QWidget {
   int32_t FCellHeight = 0;
   uint8_t FRowSpacing = 0;
   TCaretStyle FCaretStyle = TCaretStyle::csLine;
-  bool FCaretCreated = false;
-  bool FCaretShown = false;
   bool caretBlinkOn_ = true;  // the caret's own flashing, while shown
   QTimer* caretFlash_;
   QRect caretDrawn_;          // where the caret was last painted

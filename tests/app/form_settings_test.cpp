@@ -125,6 +125,25 @@ TEST(FormSettings, StartRecordingWritesTheChosenLogFile) {
   EXPECT_EQ(fixture.MakeForm()->LogFileSuggestion(), log);
 }
 
+TEST(FormSettings, StartRecordingIntoAFileThatCannotBeOpenedSaysWhyAndKeepsNothing) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  const QString log = fixture.folder.filePath(QStringLiteral("missing/bbs.LOG"));
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_TRUE(dialog);
+    dialog->selectFile(log);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  MessageBoxRecorder boxes;
+  form->miTermStartLog->trigger();
+  ASSERT_EQ(boxes.Boxes().size(), 1);
+  EXPECT_TRUE(boxes.Boxes()[0].startsWith(u"Telnet|cannot open log file /")) << boxes.Boxes()[0].toStdString();
+  EXPECT_TRUE(boxes.Boxes()[0].endsWith(u"/missing/bbs.LOG: No such file or directory")) << boxes.Boxes()[0].toStdString();
+  EXPECT_FALSE(form->FirstSession()->IsLogging());
+  EXPECT_TRUE(Stored(fixture, "日誌文件").isEmpty());
+}
+
 TEST(FormSettings, CloseWritesPositionAndHistoryOnly) {
   FormFixture fixture;
   Store(fixture, {{"歷史數目", "2"}, {"主機地址1", "Telnet>one:23(ansi,Big5)"}, {"主機地址2", "Telnet>two:23(ansi,Big5)"},

@@ -73,16 +73,15 @@ void SessionCore::FlushDamage() {
   host_.Repaint(damage);
 }
 
-void SessionCore::SetCursorHidden(bool hidden) {
-  terminal_.FCursorHidden = hidden;
-  damage_.caretHiddenChanged = true;
-}
+void SessionCore::SetCursorHidden(bool) { damage_.caretHiddenChanged = true; }
 
 void SessionCore::HandleConnected(std::u16string_view peerAddress) {
   FCarryCount = 0;
   terminal_.FCursorCol = 0;
   terminal_.FCursorRow = 0;
   damage_.caretMoved = true;
+  // A cursor the previous host hid does not stay hidden from the next.
+  if (terminal_.CursorHidden()) terminal_.SetCursorHidden(false);
   if (Logs(ltLogInfo)) LogText(WithAddress(u"\r\n∴ 連接到主機※", peerAddress, u"§\r\n"));
   FlushDamage();
 }
