@@ -37,7 +37,7 @@ std::string ScreenText(const Terminal& terminal) {
     for (int col = 0; col < terminal.FCols; ++col) {
       const CellChar& ch = WindowCell(terminal, row, col).ch;
       if (ch.kind == ckWideRight || ch.kind == ckLeadPending) continue;
-      AppendVisible(out, ch.code == 0 ? u' ' : char16_t(ch.code));
+      AppendVisible(out, ShownCode(ch));
     }
     const size_t end = out.find_last_not_of(' ');
     out.resize(end == std::string::npos || end < lineStart ? lineStart : end + 1);

@@ -16,7 +16,7 @@ QString SelectionText(const Terminal& terminal, const Selection& selection) {
     const int line = terminal.ViewRingIndex(r);
     for (int k = s.FSelLeft + terminal.FViewCol; k <= right + terminal.FViewCol; ++k) {
       const CellChar& ch = terminal.Cell(line, k).ch;
-      if (ch.kind == ckNarrow || ch.kind == ckWideLeft) text += QChar(ch.code);
+      if (ch.kind == ckNarrow || ch.kind == ckWideLeft) text += QChar(ShownCode(ch));
     }
     text += QStringLiteral("\r\n");
   }

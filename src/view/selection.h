@@ -23,7 +23,7 @@ struct Selection {
 };
 
 // The clipboard text of a selection: one code unit per narrow cell or double-width
-// character, rows joined by CR LF, no line end after the last. Bounds beyond the
+// character (as ShownCode gives it: what the screen shows), rows joined by CR LF, no line end after the last. Bounds beyond the
 // window are cut back to it; empty when nothing is selected.
 QString SelectionText(const Terminal& terminal, const Selection& selection);
 

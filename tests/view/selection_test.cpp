@@ -81,6 +81,21 @@ TEST_F(SelectionTest, SelectAllCopiesEveryRowWithItsBlanks) {
   EXPECT_EQ(rows[23], QString(80, u' '));
 }
 
+// Bytes that decode to no character leave code 0, which the screen shows as a blank:
+// the clipboard gets a blank too, never a NUL that would cut the text short. A pair
+// outside the code page shows the replacement character, and copies as it.
+TEST_F(SelectionTest, UndecodableBytesCopyAsTheScreenShowsThem) {
+  view.WriteLangType(TLangType::UTF8);
+  Feed("\x1b[6;1Ha\xc0\xaf" "b");  // an overlong form: no character
+  view.WriteLangType(TLangType::Big5);
+  Feed("\x1b[7;1Hc\xa3\xc0" "d");  // a reserved pair
+  PutWide(7, 0, 0, 0x07, 0x07);    // a pair that decoded to nothing
+  Put(7, 2, u'e', 0x07);
+  ASSERT_EQ(Term().Cell(Term().RingIndex(5), 1).ch.code, 0);
+  Drag({0, 5}, {3, 7});
+  EXPECT_EQ(Clipboard(), QStringLiteral("a b \r\nc\uFFFDd\r\n e "));
+}
+
 TEST_F(SelectionTest, DragBeyondTheWindowIsCutToIt) {
   Drag({78, 2}, {90, 30});
   const QStringList rows = Clipboard().split(QStringLiteral("\r\n"));
