@@ -9,7 +9,7 @@ namespace {
 // The cells the window shows: its rows (the live screen unless scrolled back) and
 // its columns (from the pan offset).
 const ScreenCell& WindowCell(const Terminal& terminal, int row, int col) {
-  return terminal.Cell(terminal.ViewRingIndex(row), terminal.FViewCol + col);
+  return terminal.Cell(terminal.ViewRingIndex(row), terminal.View().Col() + col);
 }
 
 void AppendJsonCell(std::string& out, const ScreenCell& cell) {

@@ -101,7 +101,7 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
   if (images_.size() > kMaxImages) images_.clear();
   const int line = terminal.ViewRingIndex(row);
   const int w = metrics_.width;
-  const int first = terminal.FViewCol;
+  const int first = terminal.View().Col();
   const int end = first + terminal.FCols;
   bool blinkSeen = false;
   for (int col = first, x = 0; col < end; ++col, x += w) {

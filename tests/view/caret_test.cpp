@@ -66,7 +66,7 @@ TEST_F(CaretTest, ShowsOnlyWithFocusWhileConnectedAndNotHiddenByTheHost) {
 
 TEST_F(CaretTest, FollowsTheCursorNotTheScrollBackView) {
   Feed("\x1b[3;5H");
-  Term().FViewCol = 3;
+  Term().View().ShowColumn(3);
   view.update();
   EXPECT_EQ(Shown().size(), 2u);
 }

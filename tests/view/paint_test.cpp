@@ -219,7 +219,7 @@ TEST_F(ViewTest, RowSpacingAndFontResizeTheWidgetToItsGrid) {
 TEST_F(ViewTest, PanningShowsLaterColumns) {
   Put(0, 10, u'█', 0x02);
   Put(0, 0, u'█', 0x04);
-  Term().FViewCol = 10;
+  Term().View().ShowColumn(10);
   view.update();
   const QImage picture = Picture();
   EXPECT_GT(Count(picture, CellRect(0, 0), TermPalette[2]), 0);

@@ -48,10 +48,10 @@ TEST_F(SelectionTest, DragCopiesTheRectangleOnRelease) {
 }
 
 TEST_F(SelectionTest, PannedViewCopiesTheColumnsItShows) {
-  Term().FViewCol = 10;
+  Term().View().ShowColumn(10);
   Drag({2, 1}, {5, 3});
   EXPECT_EQ(Clipboard(), QStringLiteral("cdef\r\nmnop\r\nwxyz"));
-  Term().FViewCol = 8;
+  Term().View().ShowColumn(8);
   Drag({0, 0}, {3, 0});
   EXPECT_EQ(Clipboard(), QStringLiteral("8901"));
 }
