@@ -38,9 +38,7 @@ void TQuillmereTelnet::ConnectSession() {
   connect(s, &TelnetSession::cursorHiddenChanged, this, &TQuillmereTelnet::CaretStateChanged);
   connect(s, &TelnetSession::beep, this, [] { QApplication::beep(); });
   connect(s, &TelnetSession::readEvent, this, [this] {
-    if (!FSel.FSelActive) return;
-    FSel.FSelActive = false;
-    update();
+    if (session_->Core().Term().View().ClearSelection()) update();
   });
   connect(s, &TelnetSession::connected, this, [this] { emit OnConnect(this); });
   connect(s, &TelnetSession::disconnected, this, [this] { emit OnDisconnect(this); });
@@ -76,7 +74,7 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   bool blinkSeen = false;
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
-      blinkSeen |= painter_->PaintRow(p, term, FSel, session_->BlinkTextHidden(), r);
+      blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r);
   if (!preedit_.isEmpty()) PaintPreedit(p);
   if (CaretShown() && caretBlinkOn_) {
     caretDrawn_ = CaretRect();

@@ -18,7 +18,6 @@
 #include "session/session_types.h"
 #include "terminal/session_types.h"
 #include "view/caret_style.h"
-#include "view/selection.h"
 #include "view/wheel_accumulator.h"
 
 class QPainter;
@@ -90,7 +89,7 @@ class TQuillmereTelnet : public QWidget {
   void CopyToClipboard();
   void PasteFromClipboard();
   void SelectAll();
-  bool HasSelection() const { return FSel.FSelActive; }
+  bool HasSelection() const { return session_->Term().View().Sel().FSelActive; }
 
   // --- Caret ----------------------------------------------------------------------
   // Moves the caret to the cursor cell.
@@ -155,11 +154,6 @@ class TQuillmereTelnet : public QWidget {
   bool caretBlinkOn_ = true;  // the caret's own flashing, while shown
   QTimer* caretFlash_;
   QRect caretDrawn_;          // where the caret was last painted
-  Selection FSel;
-  bool FSelDragging = false;
-  int32_t FDragCol = 0;
-  int32_t FDragRow = 0;
-  int32_t FPrevViewCol = 0;
   WheelAccumulator wheel_;
   QString preedit_;           // input method text being composed, shown at the caret
 };

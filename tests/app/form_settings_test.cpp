@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QSettings>
 #include <QTabWidget>
@@ -46,6 +48,22 @@ TEST(FormSettings, StoredCaretAndFontGoToTheFirstSessionOnly) {
   EXPECT_EQ(second->font(), first->font());
   MessageBoxRecorder boxes;
   form->close();
+}
+
+// Whatever the file holds, the window starts, on a screen, with a font it can draw.
+TEST(FormSettings, AHostileSettingsFileStillGivesAUsableWindow) {
+  FormFixture fixture;
+  Store(fixture, {{"歷史數目", "2147483647"}, {"字體大小", "20000"}, {"視窗位置“上”", "2147483647"},
+                  {"視窗位置“左”", "-2147483648"}});
+  QSettings raw(fixture.SettingsPath(), QSettings::IniFormat);
+  for (int i = 1; i <= 12; ++i) raw.setValue(QStringLiteral("主機地址%1").arg(i), QStringLiteral("Telnet>h%1:23(ansi,Big5)").arg(i));
+  raw.sync();
+  auto form = fixture.MakeForm();
+  EXPECT_EQ(form->History().size(), 9);
+  EXPECT_EQ(form->miConnect->actions().size(), 4 + 1 + 9);  // the fixed items, a separator, the history
+  EXPECT_EQ(form->FirstSession()->font().pointSize(), 72);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(form->pos())) << form->pos().x() << "," << form->pos().y();
 }
 
 TEST(FormSettings, CaretChoiceIsWrittenAtOnce) {

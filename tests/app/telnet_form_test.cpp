@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QComboBox>
 #include <QInputDialog>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/about_box.h"
+#include "app/message_box.h"
 #include "app/open_dialog.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
@@ -315,6 +318,45 @@ TEST(TelnetForm, HostTextInMessageBoxesShowsItsControls) {
   emit session->OnAlert(session, QStringLiteral("except:") + QChar(0x9B) + QStringLiteral(" at:3"));
   EXPECT_EQ(boxes.Boxes(), (QStringList{QStringLiteral("QuillmereTelnet|") + shown, QStringLiteral("connecting fail|") + shown,
                                         QStringLiteral("Error|") + shown, QStringLiteral("QuillmereTelnet|except:\\x9b at:3")}));
+}
+
+// A host's long text (a 100 KB disconnect reason, thousands of lines) keeps the box
+// within the screen with its OK button reachable; all of it is behind Show Details.
+TEST(TelnetForm, LongHostTextKeepsTheBoxOnTheScreen) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* session = form->FirstSession();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QString& text : {QString(100 * 1024, u'A'), QStringLiteral("bye\r\n").repeated(5000),
+                              QString(100 * 1024, u'中'), QStringLiteral("這是 ").repeated(400)}) {
+    const QString visible = VisibleMessage(text);
+    SCOPED_TRACE(visible.size());
+    QString shown, details;
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_TRUE(box);
+      shown = box->text();
+      details = box->detailedText();
+      EXPECT_LE(box->height(), screen.height());
+      EXPECT_LE(box->width(), screen.width());
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      ASSERT_TRUE(ok);
+      EXPECT_TRUE(box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size())));
+      ok->click();
+    });
+    emit session->OnAlert(session, text);
+    EXPECT_TRUE(shown == visible.left(1000) + QStringLiteral("… (%1 characters)").arg(visible.size()));
+    EXPECT_TRUE(details == visible);
+  }
+  // A short message is shown whole, with nothing behind Show Details.
+  OnNextModal([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QString(1000, u'x'));
+    EXPECT_TRUE(box->detailedText().isEmpty());
+    box->button(QMessageBox::Ok)->click();
+  });
+  emit session->OnLoginFailed(session, QString(1000, u'x'));
 }
 
 TEST(TelnetForm, TheHostKeyQuestionNamesTheKeyTypeAndDefaultsToCancel) {

@@ -86,7 +86,7 @@ TEST_F(CaretTest, TheHostHidesTheCursorForItsOwnConnectionOnly) {
 
 TEST_F(CaretTest, FollowsTheCursorNotTheScrollBackView) {
   Feed("\x1b[3;5H");
-  Term().FViewCol = 3;
+  Term().View().ShowColumn(3);
   view.update();
   EXPECT_EQ(Shown().size(), 2u);
 }
