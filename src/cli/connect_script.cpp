@@ -163,7 +163,18 @@ void ConnectScript::OnError(const QString& message) {
 }
 
 void ConnectScript::OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType,
-                                     const QString& fingerprint) {
+                                     const QString& fingerprint, const QStringList& typesOnFile) {
+  // Like a changed key: never accepted from the command line.
+  if (!typesOnFile.isEmpty()) {
+    failure_ = QStringLiteral("WARNING: %1:%2 is on file with a key of another type (%3), but the server offers %4 %5, "
+                              "which is not on file: the host may have changed its key, or someone may be "
+                              "impersonating it; the connection was closed")
+                   .arg(host)
+                   .arg(port)
+                   .arg(typesOnFile.join(QStringLiteral(", ")), keyType, fingerprint);
+    session_.RejectHostKey();
+    return;
+  }
   if (options_.acceptNewHostKey) {
     session_.AcceptHostKey(true);
     return;

@@ -40,7 +40,8 @@ class ConnectScript final : public QObject {
   void StepTimedOut();
   QString NoSessionReason() const;
   void OnError(const QString& message);
-  void OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint);
+  void OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint,
+                         const QStringList& typesOnFile);
   void Finish(int status, const QString& reason);
   // The visible rows by ring line, for telling new text from old.
   struct ScreenSnapshot {

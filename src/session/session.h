@@ -138,8 +138,10 @@ class TelnetSession final : public QObject, private SessionHost {
   void alert(const QString& message);      // a failure the user must read (a message box)
   void typedTextDropped();                 // after the alert that says why
   // An SSH server offers a key not in the known-hosts file; answer with AcceptHostKey
-  // or RejectHostKey.
-  void hostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint);
+  // or RejectHostKey. typesOnFile is empty for a host the file does not know; else it
+  // knows the host by keys of these other types, and the question is a warning.
+  void hostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint,
+                       const QStringList& typesOnFile);
   // An SSH connection ended before its shell opened (no common algorithm, host key
   // refused, authentication given up); the reason is also shown on the screen.
   void loginFailed(const QString& reason);

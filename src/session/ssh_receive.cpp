@@ -80,8 +80,10 @@ void TelnetSession::AskHostKey() {
     return;
   }
   FHostKeyPending = true;
+  QStringList typesOnFile;
+  for (const std::string& type : key.knownTypes) typesOnFile << QString::fromStdString(type);
   emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
-                       QString::fromStdString(key.fingerprint));
+                       QString::fromStdString(key.fingerprint), typesOnFile);
 }
 
 void TelnetSession::AcceptHostKey(bool save) {

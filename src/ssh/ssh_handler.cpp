@@ -265,7 +265,8 @@ int32_t TSSHHandler::OnKexDHReply() {
   }
   question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
                                  hostKeyCheck_.port,   keyType,
-                                 HostKeyFingerprint(hostKey), known.knownFingerprint};
+                                 HostKeyFingerprint(hostKey), known.knownFingerprint,
+                                 known.knownTypes};
   kexState_ = KexState::AwaitingDecision;
   return kSSHHostKeyConfirm;
 }

@@ -25,10 +25,11 @@
 // client sends NEWKEYS, the key is looked up in the KnownHosts store under the
 // host name and port the session connected to. A known key goes on silently;
 // a key the store lists as revoked ends the connection (kSSHHostKeyFailed, the
-// message names the key). A new key, or one that differs from the stored key,
+// message names the key). A new key, one that differs from the stored key, or
+// one of a type the store does not hold for a host it knows by other types,
 // pauses the handler: that call returns kSSHHostKeyConfirm and
 // PendingHostKey() describes the key (for a changed key with both
-// fingerprints). Nothing further is sent, and so no password either, until the
+// fingerprints, for another type with the types on file). Nothing further is sent, and so no password either, until the
 // caller answers with ContinueHostKey:
 //   AcceptOnce      trust the key for this connection only;
 //   AcceptAndSave   trust it and add it to the store (a failure to write is
@@ -37,8 +38,8 @@
 // ContinueHostKey returns what ReceiveData would have returned for the bytes
 // that arrived while paused (they are kept, not lost), so treat its result
 // exactly like one of ReceiveData. While paused, ReceiveData keeps the bytes
-// and returns 0. A changed key is always a question, never accepted silently;
-// the caller should word that question as a warning.
+// and returns 0. A changed key, or a key of another type, is always a question,
+// never accepted silently; the caller should word that question as a warning.
 //
 // A re-key the server starts later runs without a question: the server must
 // present the same host key as in the first exchange, or the connection ends
@@ -87,12 +88,13 @@ struct SSHHostKeyCheck {
 
 // The key the handler is paused on.
 struct SSHHostKeyQuestion {
-  HostKeyStatus status = HostKeyStatus::New;  // New or Changed
+  HostKeyStatus status = HostKeyStatus::New;  // New, Changed or OtherTypeKnown
   std::string host;
   uint16_t port = 22;
   std::string keyType;           // "ssh-ed25519", "ssh-rsa", ...
   std::string fingerprint;       // the server's key, "SHA256:..."
   std::string knownFingerprint;  // Changed: the key on file
+  std::vector<std::string> knownTypes;  // OtherTypeKnown: the key types on file
 };
 
 class TSSHHandler {

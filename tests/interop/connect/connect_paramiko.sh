@@ -49,6 +49,16 @@ run "channel closed by the server, its last words kept" "${SSH[@]}" "${AUTH[@]}"
   --send 'bye\r' --expect 'never shown'
 check 1 '^closing channel$' "closed before 'never shown' appeared"
 
+# The host is on file with an ed25519 key; the server offers only its DSS key. Like a
+# changed key, that is refused even with --accept-new-host-key, naming the type on file.
+ssh-keygen -q -t ed25519 -N '' -f "$WORK/other_ed25519"
+printf '[127.0.0.1]:%s %s\n' "$PORT" "$(cut -d' ' -f1,2 "$WORK/other_ed25519.pub")" >"$WORK/other_type_hosts"
+cp "$WORK/other_type_hosts" "$WORK/other_type_hosts.before"
+run "key of another type than the one on file refused even with --accept-new-host-key" ssh 127.0.0.1 "$PORT" \
+  --known-hosts "$WORK/other_type_hosts" --accept-new-host-key "${AUTH[@]}" --expect "$READY"
+check 3 '' "127\.0\.0\.1:$PORT is on file with a key of another type \(ssh-ed25519\), but the server offers ssh-dss SHA256:"
+cmp -s "$WORK/other_type_hosts" "$WORK/other_type_hosts.before" || fail "the known hosts file was changed"
+
 # A 32 KiB window with 4 KiB packets: a paste far larger than the window arrives
 # whole and in order, sent as the server re-opens the window.
 SMALL_PORT=$(free_port)
