@@ -222,11 +222,7 @@ void TelnetSession::SendText(std::string_view bytes) {
 void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   if (count <= 0 || !FConnected) return;
   if (FCryptType == TCryptType::SSH) {
-    if (!FSSHHandler) return;
-    if (FSSHHandler->ChannelOpen())
-      FSSHHandler->SendChannelData(data, count);
-    else
-      HoldTypedAhead(data, count);
+    SendSshData(data, count);
     return;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));

@@ -47,8 +47,9 @@ void TQuillmereTelnet::ConnectSession() {
   });
   connect(s, &TelnetSession::alert, this, [this](const QString& message) { emit OnAlert(this, message); });
   connect(s, &TelnetSession::hostKeyQuestion, this,
-          [this](const QString& host, quint16 port, const QString& keyType, const QString& fingerprint) {
-            emit OnHostKeyQuestion(this, host, port, keyType, fingerprint);
+          [this](const QString& host, quint16 port, const QString& keyType, const QString& fingerprint,
+                 const QStringList& typesOnFile) {
+            emit OnHostKeyQuestion(this, host, port, keyType, fingerprint, typesOnFile);
           });
   connect(s, &TelnetSession::loginFailed, this, [this](const QString& reason) { emit OnLoginFailed(this, reason); });
 }

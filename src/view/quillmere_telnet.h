@@ -112,8 +112,9 @@ class TQuillmereTelnet : public QWidget {
   // The widget changed its size (font or RowSpacing).
   void OnResize(quill::TQuillmereTelnet* sender);
   // An SSH server offers an unknown host key: answer with AcceptHostKey or RejectHostKey.
+  // typesOnFile: the key types the host is known by, when it is known by other types.
   void OnHostKeyQuestion(quill::TQuillmereTelnet* sender, const QString& host, quint16 port,
-                         const QString& keyType, const QString& fingerprint);
+                         const QString& keyType, const QString& fingerprint, const QStringList& typesOnFile);
   // A failure the user must read (a message box).
   void OnAlert(quill::TQuillmereTelnet* sender, const QString& message);
   // An SSH connection ended before its shell opened.

@@ -373,10 +373,38 @@ TEST(TelnetForm, TheHostKeyQuestionNamesTheKeyTypeAndDefaultsToCancel) {
     box->button(QMessageBox::Cancel)->click();
   });
   emit session->OnHostKeyQuestion(session, QStringLiteral("bbs.example.tw"), 22, QStringLiteral("ssh-ed25519"),
-                                  QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s"));
+                                  QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s"), {});
   EXPECT_TRUE(text.contains(u"bbs.example.tw:22")) << text.toStdString();
   EXPECT_TRUE(text.contains(u"Key type: ssh-ed25519\n")) << text.toStdString();
   EXPECT_TRUE(text.contains(u"SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s")) << text.toStdString();
+  EXPECT_TRUE(cancelIsDefault);
+}
+
+// A host on file with a key of another type: the same question, as a warning that says
+// which type is on file.
+TEST(TelnetForm, AKeyOfAnotherTypeIsAskedAboutAsAWarning) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* session = form->FirstSession();
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool cancelIsDefault = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    text = box->text();
+    icon = box->icon();
+    cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  emit session->OnHostKeyQuestion(session, QStringLiteral("bbs.example.tw"), 22, QStringLiteral("ssh-ed25519"),
+                                  QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s"),
+                                  {QStringLiteral("ssh-rsa")});
+  EXPECT_TRUE(text.startsWith(u"WARNING: bbs.example.tw:22 is on file with a key of another type (ssh-rsa)"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(u"someone may be impersonating it")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Key type: ssh-ed25519\n")) << text.toStdString();
+  EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_TRUE(cancelIsDefault);
 }
 
