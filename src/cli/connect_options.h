@@ -38,9 +38,4 @@ struct ConnectOptions {
 // Throws ArgumentError.
 ConnectOptions ParseConnectOptions(std::span<char* const> args);
 
-// UTF-8 text with the escapes \r \n \e \t \\ \xHH (\xHH is the character U+00HH, typed
-// as that one byte) to UTF-16. Throws ArgumentError on an unknown or cut escape and on
-// bytes that are not UTF-8.
-std::u16string DecodeSendText(std::string_view text);
-
 }  // namespace quill::cli

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "text/key_text.h"
+
 namespace quill::cli {
 
 namespace {
@@ -47,6 +49,14 @@ long ParsePositive(std::string_view name, std::string_view value) {
   if (error != std::errc() || end != value.data() + value.size() || number < 1)
     throw ArgumentError(std::string(name) + " takes a positive whole number, not " + Quoted(value));
   return number;
+}
+
+std::u16string KeyText(std::string_view value) {
+  try {
+    return DecodeKeyText(value);
+  } catch (const KeyTextError& error) {
+    throw ArgumentError(error.what());
+  }
 }
 
 }  // namespace quill::cli

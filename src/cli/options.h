@@ -39,5 +39,6 @@ class OptionReader {
 
 TLangType ParseLang(std::string_view name, std::string_view value);  // big5 | gb | utf8 | uao
 long ParsePositive(std::string_view name, std::string_view value);   // 1 .. LONG_MAX
+std::u16string KeyText(std::string_view value);  // the escapes of text/key_text.h
 
 }  // namespace quill::cli
