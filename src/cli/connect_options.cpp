@@ -48,8 +48,14 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     if (name == "--help") options.help = true;
     else if (name == "--user") options.user = reader.Value();
     else if (name == "--password-file") options.passwordFile = reader.Value();
-    else if (name == "--lang") options.lang = ParseLang(name, reader.Value());
-    else if (name == "--term") options.termType = reader.Value();
+    else if (name == "--lang") {
+      options.lang = ParseLang(name, reader.Value());
+      options.langGiven = true;
+    } else if (name == "--term") {
+      options.termType = reader.Value();
+      options.termGiven = true;
+    }
+    else if (name == "--site") options.site = reader.Value();
     else if (name == "--timeout") options.timeoutSeconds = ParsePositive(name, reader.Value());
     else if (name == "--format") {
       const std::string_view value = reader.Value();
@@ -58,6 +64,7 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     }
     else if (name == "--expect") options.steps.push_back({ConnectStep::Expect, Utf16FromUtf8(reader.Value())});
     else if (name == "--send") options.steps.push_back({ConnectStep::Send, KeyText(reader.Value())});
+    else if (name == "--wait") options.steps.push_back({ConnectStep::Wait, {}, ParsePositive(name, reader.Value())});
     else if (name == "--known-hosts") options.knownHostsFile = reader.Value();
     else if (name == "--accept-new-host-key") options.acceptNewHostKey = true;
     else if (name == "--ca-file") options.caFile = reader.Value();
@@ -67,12 +74,18 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     else throw ArgumentError("unknown option " + std::string(name));
   }
   if (options.help) return options;
-  if (plain.size() != 3) throw ArgumentError("connect takes a protocol, a host and a port");
+  if (options.timeoutSeconds > 86400) throw ArgumentError("--timeout is at most 86400 seconds");
+  for (const ConnectStep& step : options.steps)
+    if (step.seconds > 86400) throw ArgumentError("--wait is at most 86400 seconds");
+  if (!options.site.empty()) {
+    if (!plain.empty()) throw ArgumentError("connect --site takes no protocol, host or port");
+    return options;
+  }
+  if (plain.size() != 3) throw ArgumentError("connect takes a protocol, a host and a port (or --site NAME)");
   options.protocol = ParseProtocol(plain[0]);
   options.host = plain[1];
   if (options.host.empty()) throw ArgumentError("the host name is empty");
   options.port = ParsePort(plain[2]);
-  if (options.timeoutSeconds > 86400) throw ArgumentError("--timeout is at most 86400 seconds");
   return options;
 }
 

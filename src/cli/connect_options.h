@@ -11,8 +11,9 @@
 namespace quill::cli {
 
 struct ConnectStep {
-  enum Kind { Expect, Send } kind;
+  enum Kind { Expect, Send, Wait } kind;
   std::u16string text;  // Send: escapes already decoded
+  long seconds = 0;     // Wait
 };
 
 struct ConnectOptions {
@@ -32,6 +33,9 @@ struct ConnectOptions {
   std::string passphraseFile;
   bool noAgent = false;
   std::string caFile;
+  std::string site;  // --site: the rest from the site book; --lang, --term, --user given win
+  bool langGiven = false;
+  bool termGiven = false;
   bool help = false;
 };
 

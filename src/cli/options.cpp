@@ -35,6 +35,14 @@ std::string_view OptionReader::Value() {
   return args_[next_++];
 }
 
+bool OptionReader::NextOption(std::vector<std::string_view>& plain) {
+  while (Next()) {
+    if (IsOption()) return true;
+    plain.push_back(Plain());
+  }
+  return false;
+}
+
 TLangType ParseLang(std::string_view name, std::string_view value) {
   if (value == "big5") return TLangType::Big5;
   if (value == "gb") return TLangType::GB;
