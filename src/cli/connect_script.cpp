@@ -28,6 +28,7 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectScript::StepTimedOut);
   pauseTimer_.setSingleShot(true);
+  pauseTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait 5% early
   connect(&pauseTimer_, &QTimer::timeout, this, [this] {
     ++step_;
     RunSteps();
