@@ -38,19 +38,21 @@ bool EndsWithYesNo(std::u16string_view line) {
          tail[4] == u']';
 }
 
-}  // namespace
-
-bool ContainsText(std::u16string_view text, std::u16string_view needle) {
-  const auto same = [](char16_t a, char16_t b) { return FoldAscii(a) == FoldAscii(b); };
-  return needle.empty() || std::search(text.begin(), text.end(), needle.begin(), needle.end(), same) != text.end();
-}
-
+// The text left of the cursor on its row, trailing blanks removed, or the row above
+// when that is blank (a host may end its prompt with a line break).
 std::u16string_view PromptLine(const ScreenRows& screen) {
   if (screen.rows.empty()) return {};
   const std::u16string_view row = screen.rows[size_t(screen.cursorRow)];
   const std::u16string_view left = TrimRight(row.substr(0, std::min(row.size(), size_t(screen.cursorIndex))));
   if (!left.empty() || screen.cursorRow == 0) return left;
   return TrimRight(screen.rows[size_t(screen.cursorRow - 1)]);
+}
+
+}  // namespace
+
+bool ContainsText(std::u16string_view text, std::u16string_view needle) {
+  const auto same = [](char16_t a, char16_t b) { return FoldAscii(a) == FoldAscii(b); };
+  return needle.empty() || std::search(text.begin(), text.end(), needle.begin(), needle.end(), same) != text.end();
 }
 
 LoginPrompt PromptAtCursor(const ScreenRows& screen) {

@@ -34,8 +34,4 @@ bool ShowsMainMenu(const ScreenRows& screen);
 // needle in text, ASCII letters compared without case.
 bool ContainsText(std::u16string_view text, std::u16string_view needle);
 
-// The prompt line as PromptAtCursor sees it, trailing blanks removed; empty when the
-// cursor's row and the row above are blank left of it.
-std::u16string_view PromptLine(const ScreenRows& screen);
-
 }  // namespace quill

@@ -46,6 +46,7 @@ TEST(StepLogin, AsksTheReaderAndStopsOnTime) {
   login.OnScreen(PromptScreen(u"Username:"), 1s);
   const ScreenRows prompt = PromptScreen(u"Passcode:");
   EXPECT_EQ(login.OnScreen(prompt, 2s).event, LoginEvent::PasswordNeeded);
+  EXPECT_EQ(login.Deadline(), std::nullopt) << "waiting for the reader";
   EXPECT_EQ(login.OnTime(10min).event, LoginEvent::None);
   EXPECT_EQ(login.SupplyPassword(u"s3cret", prompt, 10min).keys, u"s3cret\r");
   const LoginOutput late = login.OnTime(10min + 20s);

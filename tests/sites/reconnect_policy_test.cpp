@@ -51,10 +51,12 @@ TEST(ReconnectPolicy, OneAttemptInFlightAndTheCountResetAfterAMinute) {
   const auto first = policy.Ended(SessionEnd::SshDisconnect, 10s);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->at, 12s);
+  EXPECT_EQ(policy.Pending()->at, 12s) << "the countdown a front end shows";
   EXPECT_EQ(policy.Ended(SessionEnd::HostClosed, 11s)->tryNumber, 1) << "a second report of the same drop";
   EXPECT_FALSE(policy.Due(11s));
   EXPECT_TRUE(policy.RetryNow()) << "Enter";
   EXPECT_FALSE(policy.RetryNow()) << "already in flight";
+  EXPECT_EQ(policy.Pending(), std::nullopt);
   EXPECT_FALSE(policy.Due(20s));
   policy.Connected(11s);
   // Up for 59 s: the count goes on.
