@@ -80,6 +80,8 @@ void SessionCore::SetCursorHidden(bool hidden) {
 
 void SessionCore::HandleConnected(std::u16string_view peerAddress) {
   FCarryCount = 0;
+  hostOptions_.fill(OptionState::Unset);  // options are negotiated afresh per connection
+  ownOptions_.fill(OptionState::Unset);
   terminal_.FCursorCol = 0;
   terminal_.FCursorRow = 0;
   damage_.caretMoved = true;

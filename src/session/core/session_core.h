@@ -3,6 +3,7 @@
 // the receive buffer with the bytes carried over between reads, and the session log.
 // A host (the Qt session, the command-line replayer, tests) owns one SessionCore per
 // session and talks to it from one thread.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -115,6 +116,12 @@ class SessionCore final : private TerminalOwner {
   std::string termType_;
   bool localEcho_ = false;
   bool closing_ = false;
+
+  // Each Telnet option's state, the host's side (WILL/WONT) and ours (DO/DONT); Unset
+  // until first negotiated on this connection.
+  enum class OptionState : uint8_t { Unset, No, Yes };
+  std::array<OptionState, 256> hostOptions_{};
+  std::array<OptionState, 256> ownOptions_{};
 
   // Telnet parser state; survives between reads and between the different feeders.
   bool FIacSeen = false;
