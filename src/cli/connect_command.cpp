@@ -32,7 +32,7 @@ constexpr std::string_view kDetails =
     "  SSH logs in with the agent's keys (unless --no-agent), then the --identity files\n"
     "  (default ~/.ssh/id_ed25519, id_ecdsa, id_rsa), keyboard-interactive, the password.\n"
     "  After the steps the session must be established (SSH: the shell open; Telnet, SSL:\n"
-    "  the host's first output), within --timeout. The screen is printed at the end, or as\n"
+    "  the host's first output that changes the screen), within --timeout. The screen is printed at the end, or as\n"
     "  it stood when the connection closed.\n"
     "  Exit status: 0 every step done and the session established, 1 an --expect timed out\n"
     "  or the connection closed before the steps were done, 2 bad arguments, 3 the\n"

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the --expect/--send steps of quillmere-cli connect against a session and decides
 // the exit status. Success needs every step done and the session established: the
-// shell's channel open for SSH, the host's first output processed for Telnet and SSL.
+// shell's channel open for SSH, for Telnet and SSL the host's first output that changed
+// the screen (Telnet negotiation alone is no session).
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -57,6 +58,7 @@ class ConnectScript final : public QObject {
   bool expectMet_ = false;
   bool established_ = false;
   bool closed_ = false;
+  bool hostSpoke_ = false;  // anything at all came from the host
   bool finished_ = false;
   Wait wait_ = Wait::Connection;
   std::string closedScreen_;  // the screen as it stood when the connection closed

@@ -51,7 +51,10 @@ void TelnetSession::HandleSshResult(int32_t result) {
     case kSSHUnsupported:
     case kSSHHostKeyFailed:
     case kSSHDisconnected:
-      if (!FSSHHandler->ChannelOpen()) emit loginFailed(QString::fromStdString(FSSHHandler->Message()));
+      if (!FSSHHandler->ChannelOpen())
+        emit loginFailed(QString::fromStdString(FSSHHandler->Message()));
+      else if (!FSSHHandler->Message().empty())
+        emit sshEnded(QString::fromStdString(FSSHHandler->Message()));
       CloseSocket();
       ShowMessage();
       break;
@@ -79,9 +82,15 @@ void TelnetSession::AskHostKey() {
     HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
     return;
   }
+  // Asked from the event loop, not from inside the read event: the window's dialog runs
+  // an event loop of its own. Until the answer the socket is not read (ReadingHeld).
   FHostKeyPending = true;
-  emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
-                       QString::fromStdString(key.fingerprint));
+  QMetaObject::invokeMethod(this, [this] {
+    if (!FHostKeyPending || !FConnected) return;
+    const SSHHostKeyQuestion& key = FSSHHandler->PendingHostKey();
+    emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
+                         QString::fromStdString(key.fingerprint));
+  }, Qt::QueuedConnection);
 }
 
 void TelnetSession::AcceptHostKey(bool save) {
@@ -91,6 +100,7 @@ void TelnetSession::AcceptHostKey(bool save) {
   if (!FSSHHandler->HostKeySaveError().empty()) emit alert(QString::fromStdString(FSSHHandler->HostKeySaveError()));
   HandleSshResult(result);
   FSSHHandler->CheckWindow();
+  ResumeReading();
 }
 
 void TelnetSession::RejectHostKey() {
