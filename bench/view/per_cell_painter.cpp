@@ -11,7 +11,8 @@ void PaintPerCell(QPainter& painter, const Terminal& terminal, const QFont& font
   constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop;
   for (int row = 0; row < terminal.FRows; ++row) {
     const int line = terminal.ViewRingIndex(row);
-    for (int col = terminal.FViewCol, x = 0; col < terminal.FViewCol + terminal.FCols; ++col, x += m.width) {
+    const int first = terminal.View().Col();
+    for (int col = first, x = 0; col < first + terminal.FCols; ++col, x += m.width) {
       const ScreenCell& cell = terminal.Cell(line, col);
       const CellColours c = ColoursOf(cell.attr, false);
       const QRect r(x, row * m.height, m.width, m.height);

@@ -40,8 +40,8 @@ void CheckInvariants(const SessionCore& core) {
   Require(t.FCursorCol >= 0, "cursor column not negative");
   Require(t.FTopMargin >= 1 && t.FTopMargin <= t.FBottomMargin && t.FBottomMargin <= t.FRows, "margins inside the screen");
   Require(t.FOrigin >= 0 && t.FOrigin < Terminal::RingSize, "origin inside the ring");
-  Require(t.FViewOrigin >= 0 && t.FViewOrigin < Terminal::RingSize, "view origin inside the ring");
-  Require(t.FViewCol >= 0 && t.FViewCol <= Terminal::MaxViewCol, "pan offset in range");
+  Require(t.View().Origin() >= 0 && t.View().Origin() < Terminal::RingSize, "view origin inside the ring");
+  Require(t.View().Col() >= 0 && t.View().Col() <= ViewWindow::MaxCol, "pan offset in range");
   Require(t.FSavedRow >= 0 && t.FSavedRow < t.FRows && t.FSavedCol >= 0, "saved cursor inside the screen");
   Require(core.CarryCount() >= 0 && core.CarryCount() < 6, "held bytes are one incomplete character");
 }

@@ -2,9 +2,6 @@
 // A modal message box with one OK button.
 #include <QMessageBox>
 #include <QString>
-#include <string_view>
-
-#include "text/visible_text.h"
 
 namespace quill {
 
@@ -15,14 +12,16 @@ inline void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QStrin
 
 // Text a host may have supplied, its control characters shown as escapes, so that it
 // can neither hide nor reorder what the box says.
-inline QString VisibleMessage(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return QString::fromStdString(VisibleText(std::string_view(utf8.constData(), size_t(utf8.size()))));
-}
+QString VisibleMessage(const QString& text);
 
-// A message box for what a session reports (its texts quote the host).
-inline void ShowSessionMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
-  ShowMessageBox(parent, icon, caption, VisibleMessage(text));
-}
+// What a box shows of a long text: its first 1000 characters, then "… (N characters)".
+// Text short enough to show whole comes back unchanged. (VisibleMessage has made every
+// line end an escape: the box wraps one long line, which this bounds.)
+QString ShortMessage(const QString& text);
+
+// A message box for what a session reports (its texts quote the host). A text too long
+// to show whole keeps the box within the screen: its beginning is shown, and all of it
+// is behind "Show Details...", where it scrolls.
+void ShowSessionMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text);
 
 }  // namespace quill

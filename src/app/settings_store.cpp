@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "app/integer_text.h"
 
@@ -22,6 +23,13 @@ const QString kCaretLine = QStringLiteral("線狀");
 const QString kCaretBlock = QStringLiteral("塊狀");
 const QString kDoubleByteCursor = QStringLiteral("雙位元游標");
 constexpr int32_t kDefaultHistoryCount = 4;
+// The Connect menu gives each history item its position as access key, "&1" to "&9";
+// a tenth item would share "1" with the first, so nine is as many as the menu can show.
+constexpr int32_t kMaxHistoryCount = 9;
+// Point sizes a 80 x 24 window can be drawn with: smaller is unreadable, larger no
+// longer fits a screen (and a cell row image of thousands of points cannot be allocated).
+constexpr int32_t kMinFontSize = 6;
+constexpr int32_t kMaxFontSize = 72;
 
 // A value that is not plain text (a list, say, from an edited file) counts as missing.
 QString Text(const QSettings& store, const QString& name) {
@@ -43,7 +51,7 @@ StoredSettings SettingsStore::Load() const {
   s.top = Number(store, kTop);
   s.left = Number(store, kLeft);
   if (const std::optional<int32_t> count = Number(store, kHistoryCount)) {
-    s.historyCount = std::max(*count, 0);  // a negative size keeps nothing
+    s.historyCount = std::clamp(*count, 0, kMaxHistoryCount);  // a negative size keeps nothing
     for (int32_t i = 1; i <= s.historyCount; ++i) {
       const QString entry = TrimBlanks(Text(store, kHostEntry + QString::number(i)));
       if (!entry.isEmpty()) s.hosts << entry;
@@ -59,7 +67,8 @@ StoredSettings SettingsStore::Load() const {
   const std::optional<int32_t> doubleByte = Number(store, kDoubleByteCursor);
   if (doubleByte == 0 || doubleByte == 1) s.doubleByteCursor = *doubleByte == 1;
   s.fontName = Text(store, kFontName);
-  s.fontSize = Number(store, kFontSize);
+  if (const std::optional<int32_t> size = Number(store, kFontSize); size && *size > 0)
+    s.fontSize = std::clamp(*size, kMinFontSize, kMaxFontSize);
   if (const std::optional<int32_t> charset = Number(store, kFontCharset)) s.fontCharset = uint8_t(*charset);
   s.logFile = TrimBlanks(Text(store, kLogFile));
   return s;

@@ -14,12 +14,12 @@ namespace quill {
 // What start-up takes from the store; an absent field leaves the design state.
 struct StoredSettings {
   std::optional<int32_t> top, left;
-  int32_t historyCount = 4;  // never negative
+  int32_t historyCount = 4;  // 0 to 9
   QStringList hosts;         // trimmed, non-empty, most recent first
   std::optional<TCaretStyle> caretStyle;
   std::optional<bool> doubleByteCursor;  // "雙位元游標": "1" on, "0" off
   QString fontName;  // empty: the design font's name stays
-  std::optional<int32_t> fontSize;
+  std::optional<int32_t> fontSize;  // points, 6 to 72; a size of 0 or less is absent
   std::optional<uint8_t> fontCharset;
   QString logFile;  // trimmed; empty when none was stored
 };
@@ -34,7 +34,8 @@ class SettingsStore {
   const QString& FilePath() const { return path_; }
 
   // Reads everything once at start-up. A history size that is missing or not a
-  // number is repaired: "4" is written and no host entry is read.
+  // number is repaired: "4" is written and no host entry is read. Sizes beyond their
+  // range are brought into it, and the file is left as it is.
   StoredSettings Load() const;
 
   void SaveWindowAndHistory(int32_t top, int32_t left, const QStringList& history) const;

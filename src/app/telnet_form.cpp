@@ -306,8 +306,9 @@ void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
 }
 
 void TTelnetForm::QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port,
-                                         const QString& keyType, const QString& fingerprint) {
-  if (AskHostKey(this, host, port, keyType, fingerprint))
+                                         const QString& keyType, const QString& fingerprint,
+                                         const QStringList& typesOnFile) {
+  if (AskHostKey(this, host, port, keyType, fingerprint, typesOnFile))
     sender->AcceptHostKey(true);
   else
     sender->RejectHostKey();

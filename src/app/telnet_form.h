@@ -119,7 +119,7 @@ class TTelnetForm : public QMainWindow {
   void QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode, const QString& message);
   void QuillmereTelnetResize(TQuillmereTelnet* sender);
   void QuillmereTelnetHostKey(TQuillmereTelnet* sender, const QString& host, quint16 port, const QString& keyType,
-                              const QString& fingerprint);
+                              const QString& fingerprint, const QStringList& typesOnFile);
   void QuillmereTelnetAlert(const QString& message);
   void QuillmereTelnetLoginFailed(TQuillmereTelnet* sender, const QString& reason);
 

@@ -7,11 +7,11 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <optional>
 
 #include "app/about_box.h"
 #include "app/message_box.h"
 #include "app/telnet_form.h"
-#include "session/core/session_log.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -63,10 +63,8 @@ void TTelnetForm::miTermStartLogClick() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().constFirst();
   saveFileName_ = file;
-  try {
-    CurrentSession()->StartLog(QFile::encodeName(file).toStdString());
-  } catch (const LogFileError& e) {
-    ShowMessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), QString::fromStdString(e.what()));
+  if (const std::optional<QString> failure = CurrentSession()->StartLog(QFile::encodeName(file).toStdString())) {
+    ShowMessageBox(this, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), *failure);
     return;
   }
   store_.SaveLogFile(file);

@@ -1,6 +1,8 @@
 // Start-up settings and the values written when the window closes.
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include "app/telnet_form.h"
@@ -8,11 +10,28 @@
 
 namespace quill {
 
+namespace {
+
+// A window whose title bar lies off every screen (an edited file, a screen since
+// unplugged) could not be dragged back: such a stored position is not used. A little
+// beyond a screen's edge, as a user may leave it, is fine.
+bool Reachable(QPoint topLeft) {
+  constexpr int kGrip = 100;  // enough of the title bar to take hold of
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().adjusted(-kGrip, -kGrip / 4, -kGrip, -kGrip).contains(topLeft)) return true;
+  return false;
+}
+
+}  // namespace
+
 void TTelnetForm::LoadSettings() {
   HostHistory.clear();
   FParams.FPort = 23;
   const StoredSettings stored = store_.Load();
-  if (stored.top || stored.left) move(stored.left.value_or(x()), stored.top.value_or(y()));
+  if (stored.top || stored.left) {
+    const QPoint position(stored.left.value_or(x()), stored.top.value_or(y()));
+    if (Reachable(position)) move(position);
+  }
   FHistoryCount = stored.historyCount;
   HostHistory = stored.hosts;
   BuildHistoryMenu();
@@ -25,7 +44,7 @@ void TTelnetForm::LoadSettings() {
     DoubleByteCursor1->setChecked(*stored.doubleByteCursor);
   }
   if (!stored.fontName.isEmpty()) FontDialog.setFamily(stored.fontName);
-  if (stored.fontSize && *stored.fontSize > 0) FontDialog.setPointSize(*stored.fontSize);
+  if (stored.fontSize) FontDialog.setPointSize(*stored.fontSize);
   if (stored.fontCharset) fontCharset_ = *stored.fontCharset;
   QuillmereTelnet->setFont(FontDialog);
   if (!stored.logFile.isEmpty()) {

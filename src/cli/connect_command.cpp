@@ -37,7 +37,8 @@ constexpr std::string_view kDetails =
     "  Exit status: 0 every step done and the session established, 1 an --expect timed out\n"
     "  or the connection closed before the steps were done, 2 bad arguments, 3 the\n"
     "  connection failed or was refused, no session was established, or a host key was\n"
-    "  not accepted.\n";
+    "  not accepted, 4 every step done but --send text was dropped (an SSH server did\n"
+    "  not take it as fast as it was typed; stderr says so).\n";
 
 // The first line of the file, without its line end (a password or passphrase).
 std::string ReadSecretLine(const std::string& path) {

@@ -52,6 +52,7 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   connect(&session_, &TelnetSession::alert, this, [](const QString& message) { PrintError(message); });
   // The screen printed is the one the host left, without the reason shown after it.
   connect(&session_, &TelnetSession::sshEnded, this, [](const QString& reason) { PrintError(reason.trimmed()); });
+  connect(&session_, &TelnetSession::typedTextDropped, this, [this] { textDropped_ = true; });
   connect(&session_, &TelnetSession::loginFailed, this, [this](const QString& reason) {
     if (failure_.isEmpty()) failure_ = reason.trimmed();
   });
@@ -167,7 +168,18 @@ void ConnectScript::OnError(const QString& message) {
 }
 
 void ConnectScript::OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType,
-                                     const QString& fingerprint) {
+                                     const QString& fingerprint, const QStringList& typesOnFile) {
+  // Like a changed key: never accepted from the command line.
+  if (!typesOnFile.isEmpty()) {
+    failure_ = QStringLiteral("WARNING: %1:%2 is on file with a key of another type (%3), but the server offers %4 %5, "
+                              "which is not on file: the host may have changed its key, or someone may be "
+                              "impersonating it; the connection was closed")
+                   .arg(host)
+                   .arg(port)
+                   .arg(typesOnFile.join(QStringLiteral(", ")), keyType, fingerprint);
+    session_.RejectHostKey();
+    return;
+  }
   if (options_.acceptNewHostKey) {
     session_.AcceptHostKey(true);
     return;
@@ -185,7 +197,8 @@ void ConnectScript::Finish(int status, const QString& reason) {
   if (finished_) return;
   finished_ = true;
   stepTimer_.stop();
-  exitStatus_ = status;
+  // A failure says more than a dropped text (whose alert was printed already).
+  exitStatus_ = status == 0 && textDropped_ ? kTypedTextDropped : status;
   if (!reason.isEmpty()) PrintError(reason);
   if (session_.Connected() || closed_) {
     const std::string screen = closed_ ? closedScreen_ : ScreenOutput();
@@ -193,7 +206,7 @@ void ConnectScript::Finish(int status, const QString& reason) {
     std::fflush(stdout);
   }
   session_.Disconnect();
-  QCoreApplication::exit(status);
+  QCoreApplication::exit(exitStatus_);
 }
 
 std::string ConnectScript::ScreenOutput() const {

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the --expect/--send steps of quillmere-cli connect against a session and decides
-// the exit status. Success needs every step done and the session established: the
-// shell's channel open for SSH, for Telnet and SSL the host's first output that changed
-// the screen (Telnet negotiation alone is no session).
+// the exit status. Success needs every step done, all typed text taken and the session
+// established: the shell's channel open for SSH, for Telnet and SSL the host's first
+// output that changed the screen (Telnet negotiation alone is no session).
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -17,6 +17,8 @@ namespace quill::cli {
 
 inline constexpr int kExpectTimedOut = 1;
 inline constexpr int kConnectionFailed = 3;
+// The steps were done, but typed text was dropped on the way to the host.
+inline constexpr int kTypedTextDropped = 4;
 
 class ConnectScript final : public QObject {
   Q_OBJECT
@@ -38,7 +40,8 @@ class ConnectScript final : public QObject {
   void StepTimedOut();
   QString NoSessionReason() const;
   void OnError(const QString& message);
-  void OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint);
+  void OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint,
+                         const QStringList& typesOnFile);
   void Finish(int status, const QString& reason);
   // The visible rows by ring line, for telling new text from old.
   struct ScreenSnapshot {
@@ -59,6 +62,7 @@ class ConnectScript final : public QObject {
   bool established_ = false;
   bool closed_ = false;
   bool hostSpoke_ = false;  // anything at all came from the host
+  bool textDropped_ = false;
   bool finished_ = false;
   Wait wait_ = Wait::Connection;
   std::string closedScreen_;  // the screen as it stood when the connection closed

@@ -9,7 +9,7 @@ namespace {
 // The cells the window shows: its rows (the live screen unless scrolled back) and
 // its columns (from the pan offset).
 const ScreenCell& WindowCell(const Terminal& terminal, int row, int col) {
-  return terminal.Cell(terminal.ViewRingIndex(row), terminal.FViewCol + col);
+  return terminal.Cell(terminal.ViewRingIndex(row), terminal.View().Col() + col);
 }
 
 void AppendJsonCell(std::string& out, const ScreenCell& cell) {
@@ -37,7 +37,7 @@ std::string ScreenText(const Terminal& terminal) {
     for (int col = 0; col < terminal.FCols; ++col) {
       const CellChar& ch = WindowCell(terminal, row, col).ch;
       if (ch.kind == ckWideRight || ch.kind == ckLeadPending) continue;
-      AppendVisible(out, ch.code == 0 ? u' ' : char16_t(ch.code));
+      AppendVisible(out, ShownCode(ch));
     }
     const size_t end = out.find_last_not_of(' ');
     out.resize(end == std::string::npos || end < lineStart ? lineStart : end + 1);

@@ -54,6 +54,7 @@ void WriteScreenPicture(const Terminal& terminal, const PictureOptions& options)
   QFont font(QString::fromStdString(options.font));
   font.setPixelSize(int(options.fontSize));
   const QImage image = PaintScreenImage(terminal, font, uint8_t(options.rowSpacing), options.blinkHidden);
+  if (image.isNull()) throw ArgumentError("no memory for a picture that large");
   if (!image.save(QString::fromStdString(options.output), "PNG"))
     throw ArgumentError("cannot write " + options.output);
 }

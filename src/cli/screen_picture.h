@@ -20,7 +20,7 @@ struct PictureOptions {
 bool ParsePictureOption(std::string_view name, OptionReader& reader, PictureOptions& options);
 
 // Writes the visible window as a PNG, without a display. Throws ArgumentError when the
-// file cannot be written.
+// picture cannot be allocated or the file cannot be written.
 void WriteScreenPicture(const Terminal& terminal, const PictureOptions& options);
 
 }  // namespace quill::cli

@@ -205,7 +205,7 @@ void TelnetSession::Repaint(const ScreenDamage& damage) {
   else if (damage.rows != 0)
     emit rowsChanged(damage.rows);
   if (damage.caretMoved) emit caretMoved();
-  if (damage.caretHiddenChanged) emit cursorHiddenChanged(core_->Term().FCursorHidden);
+  if (damage.caretHiddenChanged) emit cursorHiddenChanged(core_->Term().CursorHidden());
 }
 
 void TelnetSession::ReceiveFailed(std::u16string_view message) {
@@ -233,11 +233,7 @@ void TelnetSession::SendText(std::string_view bytes) {
 void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   if (count <= 0 || !FConnected) return;
   if (FCryptType == TCryptType::SSH) {
-    if (!FSSHHandler) return;
-    if (FSSHHandler->ChannelOpen())
-      FSSHHandler->SendChannelData(data, count);
-    else
-      HoldTypedAhead(data, count);
+    SendSshData(data, count);
     return;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));
@@ -262,6 +258,17 @@ void TelnetSession::BlinkPaintDone(bool drewBlinkingCell) {
   if (drewBlinkingCell) FBlinkSeen = true;
   if (FBlinkSeen && FTimer) FTimer->SetEnabled(true);
   if (FBlinkPhase == 2) FBlinkPhase = 0;
+}
+
+// --- Session log ---------------------------------------------------------------------
+
+std::optional<QString> TelnetSession::StartLog(const std::string& fileName) {
+  try {
+    core_->StartLog(fileName);
+  } catch (const LogFileError& e) {
+    return QString::fromStdString(e.what());
+  }
+  return std::nullopt;
 }
 
 }  // namespace quill

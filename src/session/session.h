@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,9 @@ class TelnetSession final : public QObject, private SessionHost {
   // User data to the host: UTF-16 text converted to the session's character set, or
   // bytes as they are. On Telnet (and Telnet over TLS) a byte 255 goes out doubled. On
   // SSH, data given before the shell's channel opens is held and sent, in order, when
-  // it does (up to kMaxTypedAhead bytes; beyond that an alert says it was dropped).
+  // it does (up to kMaxTypedAhead bytes), and data the server's window has no room for
+  // waits in the SSH client's queue (up to TSSHHandler::kMaxQueuedChannelData bytes);
+  // beyond either bound the rest is dropped, and alert and typedTextDropped say so.
   void SendText(std::u16string_view text);
   void SendText(std::string_view bytes);
 
@@ -81,6 +84,13 @@ class TelnetSession final : public QObject, private SessionHost {
   // where the key moves over or deletes a double-width character. Backspace, a typed
   // character, goes through it in CharMessage.
   std::string CursorKeyBytes(CursorKey key, std::string_view sequence) const;
+
+  // --- Session log ----------------------------------------------------------------
+  // Starts recording into fileName (nothing while a recording runs). Returns why the
+  // file could not be opened, or nothing when the recording started.
+  std::optional<QString> StartLog(const std::string& fileName);
+  void StopLog() { core_->StopLog(); }
+  bool IsLogging() const { return core_->IsLogging(); }
 
   // --- Blinking -------------------------------------------------------------------
   void BlinkTimerTick(TThreadedTimer& sender);
@@ -128,6 +138,9 @@ class TelnetSession final : public QObject, private SessionHost {
   SessionCore& Core() { return *core_; }
   const SessionCore& Core() const { return *core_; }
   const Terminal& Term() const { return core_->Term(); }
+  // The caret's part the session owns: shown from the connect event to the disconnect
+  // event. The host's cursor is the terminal's (Terminal::CursorHidden); the widget adds
+  // its focus and flashing.
   bool CaretShown() const { return FCaretShown; }
 
   // Login prompt state.
@@ -153,9 +166,12 @@ class TelnetSession final : public QObject, private SessionHost {
   // OnError: errorCode is a QAbstractSocket::SocketError, or kSessionError.
   void error(quill::TErrorEvent event, int errorCode, const QString& message);
   void alert(const QString& message);      // a failure the user must read (a message box)
+  void typedTextDropped();                 // after the alert that says why
   // An SSH server offers a key not in the known-hosts file; answer with AcceptHostKey
-  // or RejectHostKey.
-  void hostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint);
+  // or RejectHostKey. typesOnFile is empty for a host the file does not know; else it
+  // knows the host by keys of these other types, and the question is a warning.
+  void hostKeyQuestion(const QString& host, quint16 port, const QString& keyType, const QString& fingerprint,
+                       const QStringList& typesOnFile);
   // An SSH connection ended before its shell opened (no common algorithm, host key
   // refused, authentication given up); the reason is also shown on the screen.
   void loginFailed(const QString& reason);
@@ -204,7 +220,9 @@ class TelnetSession final : public QObject, private SessionHost {
   void HandleSshResult(int32_t result);
   void ShowMessage();
   void AskHostKey();
+  void SendSshData(const uint8_t* data, int count);
   void HoldTypedAhead(const uint8_t* data, int count);
+  void TypedTextDropped(size_t limit, const char* why);
   void SendTypedAhead();
   void DropTypedAhead();
 
@@ -225,7 +243,7 @@ class TelnetSession final : public QObject, private SessionHost {
   bool FShellOpen = false;        // shellOpened has been reported for this connection
   // SSH: user data typed before the shell's channel opened, sent when it does.
   std::string typedAhead_;
-  bool typedAheadOverflowed_ = false;
+  bool typedTextOverflowed_ = false;  // the drop was reported; said again once the text drained
   int32_t FBlinkPhase = 0;
   bool FBlinkSeen = false;
   bool FDoubleByteCursor = false;  // cursor keys step over whole double-width characters

@@ -88,8 +88,10 @@ void TelnetSession::AskHostKey() {
   QMetaObject::invokeMethod(this, [this] {
     if (!FHostKeyPending || !FConnected) return;
     const SSHHostKeyQuestion& key = FSSHHandler->PendingHostKey();
+    QStringList typesOnFile;
+    for (const std::string& type : key.knownTypes) typesOnFile << QString::fromStdString(type);
     emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
-                         QString::fromStdString(key.fingerprint));
+                         QString::fromStdString(key.fingerprint), typesOnFile);
   }, Qt::QueuedConnection);
 }
 
@@ -109,20 +111,34 @@ void TelnetSession::RejectHostKey() {
   HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
 }
 
+void TelnetSession::SendSshData(const uint8_t* data, int count) {
+  if (!FSSHHandler) return;
+  if (!FSSHHandler->ChannelOpen()) {
+    HoldTypedAhead(data, count);
+    return;
+  }
+  if (FSSHHandler->QueuedChannelData() == 0) typedTextOverflowed_ = false;
+  if (FSSHHandler->SendChannelData(data, size_t(count)) > 0)
+    TypedTextDropped(TSSHHandler::kMaxQueuedChannelData, "the SSH server is not taking it yet");
+}
+
 // Text typed while an SSH login is under way (a user typing ahead of a slow host) waits
 // for the shell's channel: the server takes no data before it.
 void TelnetSession::HoldTypedAhead(const uint8_t* data, int count) {
   const size_t room = kMaxTypedAhead - std::min(kMaxTypedAhead, typedAhead_.size());
   typedAhead_.append(reinterpret_cast<const char*>(data), std::min(room, size_t(count)));
-  if (size_t(count) <= room || typedAheadOverflowed_) return;
-  typedAheadOverflowed_ = true;  // said once, not per key
-  emit alert(QStringLiteral("Typed text beyond %1 bytes was dropped: the SSH login is not finished yet.")
-                 .arg(kMaxTypedAhead));
+  if (size_t(count) > room) TypedTextDropped(kMaxTypedAhead, "the SSH login is not finished yet");
+}
+
+void TelnetSession::TypedTextDropped(size_t limit, const char* why) {
+  if (typedTextOverflowed_) return;
+  typedTextOverflowed_ = true;  // said once, not per key
+  emit alert(QStringLiteral("Typed text beyond %1 bytes was dropped: %2.").arg(limit).arg(QLatin1String(why)));
+  emit typedTextDropped();
 }
 
 void TelnetSession::SendTypedAhead() {
-  if (!typedAhead_.empty())
-    FSSHHandler->SendChannelData(reinterpret_cast<const uint8_t*>(typedAhead_.data()), typedAhead_.size());
+  if (!typedAhead_.empty()) SendSshData(reinterpret_cast<const uint8_t*>(typedAhead_.data()), int(typedAhead_.size()));
   DropTypedAhead();
 }
 
@@ -130,7 +146,7 @@ void TelnetSession::SendTypedAhead() {
 void TelnetSession::DropTypedAhead() {
   explicit_bzero(typedAhead_.data(), typedAhead_.size());
   typedAhead_.clear();
-  typedAheadOverflowed_ = false;
+  typedTextOverflowed_ = false;
 }
 
 }  // namespace quill

@@ -187,6 +187,7 @@ KnownHosts::Result KnownHosts::Lookup(std::string_view host, uint16_t port,
                                       std::span<const uint8_t> keyBlob) const {
   const std::string name = HostEntryName(host, port);
   std::optional<std::string> otherKeyFingerprint;
+  std::vector<std::string> otherTypes;
   std::ifstream file(path_);
   std::string text;
   bool known = false;
@@ -197,19 +198,25 @@ KnownHosts::Result KnownHosts::Lookup(std::string_view host, uint16_t port,
         std::equal(line->keyBlob.begin(), line->keyBlob.end(), keyBlob.begin(), keyBlob.end());
     // A revoked key is refused for every host, whatever other lines say about it.
     if (line->marker == Marker::Revoked) {
-      if (sameKey) return {HostKeyStatus::Revoked, {}};
+      if (sameKey) return {HostKeyStatus::Revoked, {}, {}};
       continue;
     }
-    if (line->keyType != keyType || !HostFieldMatches(line->hosts, name)) continue;
+    if (!HostFieldMatches(line->hosts, name)) continue;
+    if (line->keyType != keyType) {
+      const std::string type(line->keyType);
+      if (std::find(otherTypes.begin(), otherTypes.end(), type) == otherTypes.end()) otherTypes.push_back(type);
+      continue;
+    }
     if (sameKey) {
       known = true;
     } else if (!otherKeyFingerprint) {
       otherKeyFingerprint = HostKeyFingerprint(line->keyBlob);
     }
   }
-  if (known) return {HostKeyStatus::Known, {}};
-  if (otherKeyFingerprint) return {HostKeyStatus::Changed, *otherKeyFingerprint};
-  return {HostKeyStatus::New, {}};
+  if (known) return {HostKeyStatus::Known, {}, {}};
+  if (otherKeyFingerprint) return {HostKeyStatus::Changed, *otherKeyFingerprint, {}};
+  if (!otherTypes.empty()) return {HostKeyStatus::OtherTypeKnown, {}, std::move(otherTypes)};
+  return {HostKeyStatus::New, {}, {}};
 }
 
 std::vector<std::string> KnownHosts::KeyTypes(std::string_view host, uint16_t port) const {

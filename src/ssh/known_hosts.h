@@ -9,7 +9,8 @@
 
 namespace quill {
 
-enum class HostKeyStatus { Known, New, Changed, Revoked };
+// OtherTypeKnown: the host is on file only with keys of other types.
+enum class HostKeyStatus { Known, New, Changed, OtherTypeKnown, Revoked };
 
 // "SHA256:" followed by the unpadded base64 of SHA-256 of the key blob, as
 // OpenSSH prints it.
@@ -32,12 +33,15 @@ class KnownHosts {
   struct Result {
     HostKeyStatus status;
     std::string knownFingerprint;  // the stored key's fingerprint when Changed
+    std::vector<std::string> knownTypes;  // OtherTypeKnown: the types on file, in file order
   };
 
   // Revoked when an @revoked line holds this key; otherwise Known when a line for
   // this host holds it; Changed when lines for this host hold only other keys of
-  // the same type; New otherwise (also when the file is missing or unreadable, so
-  // the user is asked rather than the key trusted).
+  // the same type; OtherTypeKnown when they hold keys of other types only (as
+  // OpenSSH warns, the host may have changed its key, or someone poses as it); New
+  // otherwise (also when the file is missing or unreadable, so the user is asked
+  // rather than the key trusted).
   Result Lookup(std::string_view host, uint16_t port, std::string_view keyType,
                 std::span<const uint8_t> keyBlob) const;
 

@@ -71,11 +71,30 @@ EvpPkey LoadEcdsa(const Curve& curve, SSHWireReader& reader, std::string& proble
   return key;
 }
 
+// Short values in full; a long one by its size, so a hostile key cannot fill a message.
+std::string BnDecimal(const BIGNUM* value) {
+  if (BN_num_bits(value) > 64) return "of " + std::to_string(BN_num_bits(value)) + " bits";
+  char* text = BN_bn2dec(value);
+  std::string decimal = text != nullptr ? text : "?";
+  OPENSSL_free(text);
+  return decimal;
+}
+
 EvpPkey LoadRsa(SSHWireReader& reader, std::string& problem) {
   const Bn e = LoadMpint(reader.ReadString());
   const Bn n = LoadMpint(reader.ReadString());
   if (reader.Failed() || !e || !n) {
     problem = "Malformed ssh-rsa key";
+    return nullptr;
+  }
+  // e = 1 makes every value its own signature; an even e has no inverse, an even n
+  // is no product of two large primes.
+  if (BN_is_one(e.get()) || !BN_is_odd(e.get())) {
+    problem = "ssh-rsa key with the exponent " + BnDecimal(e.get()) + " refused: an odd exponent of at least 3 is needed";
+    return nullptr;
+  }
+  if (!BN_is_odd(n.get())) {
+    problem = "ssh-rsa key with an even modulus refused";
     return nullptr;
   }
   if (BN_num_bits(n.get()) < kMinRsaBits) {
@@ -177,7 +196,10 @@ std::string VerifySignature(std::string_view algorithm, std::span<const uint8_t>
   }
   if (KeyBlobType(keyBlob) != KeyTypeOfAlgorithm(algorithm)) return "Key type does not match " + std::string(algorithm);
   if (algorithm == "ssh-dss") {
-    return VerifyDssSignature(keyBlob, signatureBlob, data) ? std::string{} : "Bad signature";
+    std::string problem;
+    const std::optional<DssPublicKey> key = LoadDssKey(keyBlob, problem);
+    if (!key) return problem;
+    return VerifyDssSignature(*key, signatureBlob, data) ? std::string{} : "Bad signature";
   }
   std::string problem;
   EvpPkey key = LoadPublicKey(keyBlob, problem);

@@ -20,8 +20,6 @@ constexpr size_t kMaxChannelChunk = TSSHPacketLayer::kMaxOutgoingData - 8;
 // Bytes kept while the host-key question is open; a server waits for the
 // client's NEWKEYS and sends little meanwhile.
 constexpr size_t kMaxHeldWhilePaused = 4 * TSSHPacketLayer::kMaxPacketLength;
-// Typed bytes kept during a re-key.
-constexpr size_t kMaxPendingChannelData = 1 << 20;
 constexpr size_t kOutputReserve = 131072;
 
 }  // namespace
@@ -43,7 +41,10 @@ TSSHHandler::TSSHHandler(std::string_view identification, std::string_view userN
   kex_.PreferHostKeyTypes(hostKeyCheck_.store.KeyTypes(hostKeyCheck_.host, hostKeyCheck_.port));
 }
 
-TSSHHandler::~TSSHHandler() { ErasePassword(); }
+TSSHHandler::~TSSHHandler() {
+  ErasePassword();
+  WipeBytes(pendingChannelData_.data(), pendingChannelData_.size());
+}
 
 void TSSHHandler::ErasePassword() { EraseText(password_); }
 
@@ -164,15 +165,17 @@ int32_t TSSHHandler::Dispatch() {
     case kMsgChannelOpenConfirmation: return OnChannelOpenConfirmation();
     case kMsgChannelOpenFailure: return OnChannelOpenFailure();
     case kMsgChannelData: return OnChannelData();
+    case kMsgChannelWindowAdjust: return OnWindowAdjust();
     case kMsgChannelClose: return OnChannelClose();
     case kMsgChannelRequest: return OnChannelRequest();
-    default: return 0;  // IGNORE, DEBUG, BANNER, WINDOW_ADJUST, EXTENDED_DATA, EOF, ...
+    default: return 0;  // IGNORE, DEBUG, BANNER, EXTENDED_DATA, EOF, ...
   }
 }
 
 int32_t TSSHHandler::End(int32_t code, std::string text) {
   message_ = std::move(text);
   finalResult_ = code;
+  WipeBytes(pendingChannelData_.data(), pendingChannelData_.size());  // may hold a typed password
   pendingChannelData_.clear();
   return code;
 }
@@ -262,7 +265,8 @@ int32_t TSSHHandler::OnKexDHReply() {
   }
   question_ = SSHHostKeyQuestion{known.status,         hostKeyCheck_.host,
                                  hostKeyCheck_.port,   keyType,
-                                 HostKeyFingerprint(hostKey), known.knownFingerprint};
+                                 HostKeyFingerprint(hostKey), known.knownFingerprint,
+                                 known.knownTypes};
   kexState_ = KexState::AwaitingDecision;
   return kSSHHostKeyConfirm;
 }
@@ -307,11 +311,7 @@ int32_t TSSHHandler::OnNewKeys() {
     layer_.SendPacket();
     serviceRequested_ = true;
   }
-  if (!pendingChannelData_.empty()) {
-    std::vector<uint8_t> pending;
-    pending.swap(pendingChannelData_);
-    SendChannelChunks(pending.data(), pending.size());
-  }
+  SendQueuedChannelData();
   return 0;
 }
 
@@ -337,10 +337,11 @@ int32_t TSSHHandler::OnChannelOpenConfirmation() {
   TSSHPayload& in = layer_.Incoming();
   in.GetUInt32();  // recipient: our channel
   const uint32_t serverChannel = in.GetUInt32();
-  in.GetUInt32();  // window: sends are not held to it
+  const uint32_t window = in.GetUInt32();
   const uint32_t maxPacket = in.GetUInt32();
   if (in.ReadFailed()) return Malformed();
   serverChannel_ = serverChannel;
+  serverWindow_ = window;
   serverMaxPacket_ = maxPacket;
   channelOpen_ = true;
 
@@ -390,6 +391,20 @@ int32_t TSSHHandler::OnChannelData() {
   const std::span<const uint8_t> data = in.GetString();
   if (in.ReadFailed()) return Malformed();
   AppendOutput(data);
+  return 0;
+}
+
+int32_t TSSHHandler::OnWindowAdjust() {
+  TSSHPayload& in = layer_.Incoming();
+  const uint32_t recipient = in.GetUInt32();
+  const uint32_t bytesToAdd = in.GetUInt32();
+  if (in.ReadFailed()) return Malformed();
+  if (!channelOpen_ || recipient != kSessionChannel) return 0;
+  // The window never exceeds 2^32 - 1 (RFC 4254 section 5.2); a server that
+  // overshoots gets no more than that.
+  serverWindow_ = static_cast<uint32_t>(
+      std::min<uint64_t>(uint64_t{serverWindow_} + bytesToAdd, UINT32_MAX));
+  if (kexState_ == KexState::Idle) SendQueuedChannelData();
   return 0;
 }
 
@@ -457,29 +472,39 @@ int32_t TSSHHandler::OnChannelRequest() {
 
 // ---- sending ----
 
-void TSSHHandler::SendChannelChunks(const uint8_t* bytes, size_t count) {
-  const size_t chunk = serverMaxPacket_ == 0 ? kMaxChannelChunk
-                                             : std::min<size_t>(serverMaxPacket_, kMaxChannelChunk);
+size_t TSSHHandler::SendWithinWindow(const uint8_t* bytes, size_t count) {
+  const size_t chunk = std::min<size_t>(serverMaxPacket_, kMaxChannelChunk);
   TSSHPayload& out = layer_.Outgoing();
-  for (size_t offset = 0; offset < count; offset += chunk) {
-    const size_t length = std::min(chunk, count - offset);
+  size_t sent = 0;
+  while (sent < count && serverWindow_ > 0 && chunk > 0) {
+    const size_t length = std::min({chunk, count - sent, size_t{serverWindow_}});
     out.StartMessage(kMsgChannelData);
     out.PutUInt32(serverChannel_);
-    out.PutBuffer({bytes + offset, length});
+    out.PutBuffer({bytes + sent, length});
     layer_.SendPacket();
+    serverWindow_ -= static_cast<uint32_t>(length);
+    sent += length;
   }
+  return sent;
 }
 
-void TSSHHandler::SendChannelData(const uint8_t* bytes, size_t count) {
-  if (finalResult_ != 0 || !channelOpen_ || count == 0) return;
-  if (kexState_ != KexState::Idle) {
-    // Between the client's KEXINIT and its NEWKEYS only key-exchange messages
-    // may be sent (RFC 4253 section 7.1).
-    const size_t room = kMaxPendingChannelData - std::min(kMaxPendingChannelData, pendingChannelData_.size());
-    pendingChannelData_.insert(pendingChannelData_.end(), bytes, bytes + std::min(count, room));
-    return;
-  }
-  SendChannelChunks(bytes, count);
+void TSSHHandler::SendQueuedChannelData() {
+  const size_t sent = SendWithinWindow(pendingChannelData_.data(), pendingChannelData_.size());
+  WipeBytes(pendingChannelData_.data(), sent);
+  pendingChannelData_.erase(pendingChannelData_.begin(),
+                            pendingChannelData_.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
+size_t TSSHHandler::SendChannelData(const uint8_t* bytes, size_t count) {
+  if (finalResult_ != 0 || !channelOpen_ || count == 0) return 0;
+  // Between the client's KEXINIT and its NEWKEYS only key-exchange messages
+  // may be sent (RFC 4253 section 7.1); queued bytes go first.
+  size_t sent = 0;
+  if (kexState_ == KexState::Idle && pendingChannelData_.empty()) sent = SendWithinWindow(bytes, count);
+  const size_t room = kMaxQueuedChannelData - std::min(kMaxQueuedChannelData, pendingChannelData_.size());
+  const size_t queued = std::min(count - sent, room);
+  pendingChannelData_.insert(pendingChannelData_.end(), bytes + sent, bytes + sent + queued);
+  return count - sent - queued;
 }
 
 void TSSHHandler::CheckWindow() {

@@ -25,10 +25,11 @@
 // client sends NEWKEYS, the key is looked up in the KnownHosts store under the
 // host name and port the session connected to. A known key goes on silently;
 // a key the store lists as revoked ends the connection (kSSHHostKeyFailed, the
-// message names the key). A new key, or one that differs from the stored key,
+// message names the key). A new key, one that differs from the stored key, or
+// one of a type the store does not hold for a host it knows by other types,
 // pauses the handler: that call returns kSSHHostKeyConfirm and
 // PendingHostKey() describes the key (for a changed key with both
-// fingerprints). Nothing further is sent, and so no password either, until the
+// fingerprints, for another type with the types on file). Nothing further is sent, and so no password either, until the
 // caller answers with ContinueHostKey:
 //   AcceptOnce      trust the key for this connection only;
 //   AcceptAndSave   trust it and add it to the store (a failure to write is
@@ -37,8 +38,8 @@
 // ContinueHostKey returns what ReceiveData would have returned for the bytes
 // that arrived while paused (they are kept, not lost), so treat its result
 // exactly like one of ReceiveData. While paused, ReceiveData keeps the bytes
-// and returns 0. A changed key is always a question, never accepted silently;
-// the caller should word that question as a warning.
+// and returns 0. A changed key, or a key of another type, is always a question,
+// never accepted silently; the caller should word that question as a warning.
 //
 // A re-key the server starts later runs without a question: the server must
 // present the same host key as in the first exchange, or the connection ends
@@ -87,12 +88,13 @@ struct SSHHostKeyCheck {
 
 // The key the handler is paused on.
 struct SSHHostKeyQuestion {
-  HostKeyStatus status = HostKeyStatus::New;  // New or Changed
+  HostKeyStatus status = HostKeyStatus::New;  // New, Changed or OtherTypeKnown
   std::string host;
   uint16_t port = 22;
   std::string keyType;           // "ssh-ed25519", "ssh-rsa", ...
   std::string fingerprint;       // the server's key, "SHA256:..."
   std::string knownFingerprint;  // Changed: the key on file
+  std::vector<std::string> knownTypes;  // OtherTypeKnown: the key types on file
 };
 
 class TSSHHandler {
@@ -101,6 +103,7 @@ class TSSHHandler {
   static constexpr uint32_t kMaxPacketSize = 16384;      // announced maximum packet
   static constexpr uint32_t kSessionChannel = 0;         // the client's channel number
   static constexpr uint32_t kPtyColumns = 80, kPtyRows = 24;
+  static constexpr size_t kMaxQueuedChannelData = 1 << 20;  // typed bytes held back
 
   // identification: "SSH-2.0-QuillmereTelnet" (without CR LF). userName and
   // password may be empty: the handler then prompts for them. Throws
@@ -140,11 +143,17 @@ class TSSHHandler {
   // The shell's channel has been confirmed: an end before it means the login failed.
   bool ChannelOpen() const { return channelOpen_; }
 
-  // Sends typed bytes as CHANNEL_DATA, split to the server's maximum packet.
-  // Before the shell's channel is confirmed nothing is sent (the server would
-  // take data for an unknown channel as an error); during a re-key the bytes
-  // wait and go out with the new keys.
-  void SendChannelData(const uint8_t* bytes, size_t count);
+  // Sends typed bytes as CHANNEL_DATA, split to the server's maximum packet and
+  // held to its channel window (RFC 4254 section 5.2). Bytes the window has no
+  // room for, and bytes typed during a re-key, wait in a queue of at most
+  // kMaxQueuedChannelData bytes and go out in order as the server adjusts the
+  // window or the new keys are in force. Returns how many bytes were dropped
+  // because the queue was full (0 when all were taken). Before the shell's
+  // channel is confirmed nothing is sent (the server would take data for an
+  // unknown channel as an error) and 0 is returned.
+  size_t SendChannelData(const uint8_t* bytes, size_t count);
+  // Typed bytes waiting for the server's window or the end of a re-key.
+  size_t QueuedChannelData() const { return pendingChannelData_.size(); }
   // The line typed at a login prompt; CR and LF bytes are dropped. Answers
   // the prompt: the user name, the password, a key file's passphrase or a
   // keyboard-interactive question. Secrets are erased once used. Returns like
@@ -192,6 +201,7 @@ class TSSHHandler {
   int32_t OnChannelOpenConfirmation();
   int32_t OnChannelOpenFailure();
   int32_t OnChannelData();
+  int32_t OnWindowAdjust();
   int32_t OnChannelClose();
   int32_t OnDisconnect();
   int32_t OnGlobalRequest();
@@ -204,7 +214,9 @@ class TSSHHandler {
   int32_t Unexpected();
   int32_t Prompt(std::string_view text, bool echoes);
   void SendDisconnect(uint32_t reason, std::string_view description);
-  void SendChannelChunks(const uint8_t* bytes, size_t count);
+  // Sends as much of the bytes as the server's window allows; returns how many.
+  size_t SendWithinWindow(const uint8_t* bytes, size_t count);
+  void SendQueuedChannelData();
   void AppendOutput(std::span<const uint8_t> data);
   void ErasePassword();
   static void EraseText(std::string& text);
@@ -246,6 +258,7 @@ class TSSHHandler {
   bool channelOpen_ = false;
   uint32_t serverChannel_ = 0;
   uint32_t serverMaxPacket_ = 0;
+  uint32_t serverWindow_ = 0;  // bytes the server takes before its next WINDOW_ADJUST
   uint32_t receivedTotal_ = 0;
   bool promptRaised_ = false;  // in the current call
   int32_t finalResult_ = 0;    // -1, -3 or -4 once the connection is over
@@ -253,7 +266,7 @@ class TSSHHandler {
   std::vector<uint8_t> input_;  // held-back bytes, then the bytes of this read
   std::vector<uint8_t> output_;
   size_t outputCount_ = 0;
-  std::vector<uint8_t> pendingChannelData_;  // typed during a re-key
+  std::vector<uint8_t> pendingChannelData_;  // typed, not yet sent: window shut or re-key
 };
 
 }  // namespace quill

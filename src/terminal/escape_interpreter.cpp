@@ -238,8 +238,8 @@ void Terminal::ExecuteCsiEqualsForm(std::span<const uint8_t> escBuf, uint8_t fin
     case 'C':
     case 'a': {
       const uint32_t shape = NumberAt(escBuf, 3);
-      if (shape == 10) SetCursorHiddenByHost(false);
-      if (shape == 14) SetCursorHiddenByHost(true);
+      if (shape == 10) SetCursorHidden(false);
+      if (shape == 14) SetCursorHidden(true);
       break;
     }
     case 'D':
@@ -276,7 +276,7 @@ void Terminal::ExecuteCsiEqualsForm(std::span<const uint8_t> escBuf, uint8_t fin
   }
 }
 
-void Terminal::SetCursorHiddenByHost(bool hidden) {
+void Terminal::SetCursorHidden(bool hidden) {
   FCursorHidden = hidden;
   owner_.SetCursorHidden(hidden);
 }
@@ -391,7 +391,7 @@ void Terminal::SetMode(std::span<const uint8_t> escBuf, bool set) {
   if (ByteAt(escBuf, 2) != '?') return;
   const uint32_t mode = NumberAt(escBuf, 3);
   if (mode == 7) AutoWrap = set;
-  if (mode == 25) SetCursorHiddenByHost(!set);
+  if (mode == 25) SetCursorHidden(!set);
 }
 
 // A bottom of 0 means the last row, as a top of 0 means the first; a region whose top

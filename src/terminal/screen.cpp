@@ -1,5 +1,4 @@
-// The screen model: the ring of lines, blanking, line moves, scrolling, the cursor and
-// the scroll-back clamp.
+// The screen model: the ring of lines, blanking, line moves, scrolling and the cursor.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -11,22 +10,10 @@
 
 namespace quill {
 
-namespace {
-
-// Kept scroll-back lines once the ring has wrapped: the ring less the visible screen.
-constexpr int kKeptBackLines = Terminal::RingSize - 24;
-
-int Modulo(int64_t value, int modulus) {
-  const int64_t r = value % modulus;
-  return int(r < 0 ? r + modulus : r);
-}
-
-}  // namespace
-
 Terminal::Terminal(TerminalOwner& owner) : owner_(owner) {}
 
 int Terminal::ViewRingIndex(int row) const {
-  const int line = row + FViewOrigin;
+  const int line = row + view_.Origin();
   return line > RingSize - 1 ? line - RingSize : line;
 }
 
@@ -166,7 +153,7 @@ void Terminal::ScrollUp() {
     FOrigin = FOrigin == RingSize - 1 ? 0 : FOrigin + 1;
     if (FOrigin + FRows > RingSize - 1) FRingWrapped = true;
     ClearRows(FRows - 1, 1);
-    if (!FPanning) FViewOrigin = FOrigin;
+    view_.FollowOutput();
   } else {
     if (owner_.IsLogging()) owner_.LogText((TraceText() << "ScrollUp Buttom: " << FBottomMargin).View());
     MoveLines(FTopMargin, FBottomMargin - FTopMargin + 1, -1);
@@ -185,16 +172,6 @@ void Terminal::ResetScreen() {
   ClearRows(0, FRows);
   SetCursor(0, 0);
   InvalidateAll();
-}
-
-void Terminal::ClampViewOrigin() {
-  if (!FRingWrapped) {
-    FViewOrigin = std::clamp(FViewOrigin, 0, FOrigin);
-    return;
-  }
-  const int64_t step = int64_t(FPrevViewOrigin) - FViewOrigin;
-  const int64_t back = std::clamp<int64_t>(Modulo(int64_t(FOrigin) - FPrevViewOrigin, RingSize) + step, 0, kKeptBackLines);
-  FViewOrigin = Modulo(FOrigin - back, RingSize);
 }
 
 }  // namespace quill

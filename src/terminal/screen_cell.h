@@ -37,6 +37,10 @@ struct CellChar {
   bool operator==(const CellChar&) const = default;
 };
 
+// The character a cell shows as text (the clipboard, the command-line tool's screen).
+// Code 0, left by bytes that decode to no character, is painted as a blank.
+inline char16_t ShownCode(const CellChar& ch) { return ch.code == 0 ? u' ' : char16_t(ch.code); }
+
 struct ScreenCell {
   CellChar ch;
   CellAttribute attr;

@@ -8,6 +8,7 @@
 #include "terminal/screen_cell.h"
 #include "terminal/session_types.h"
 #include "terminal/terminal_owner.h"
+#include "terminal/view_window.h"
 
 namespace quill {
 
@@ -43,7 +44,6 @@ class Terminal {
  public:
   static constexpr int RingSize = 97;
   static constexpr int LineCells = 321;
-  static constexpr int MaxViewCol = 240;
 
   explicit Terminal(TerminalOwner& owner);
   Terminal(const Terminal&) = delete;
@@ -66,6 +66,7 @@ class Terminal {
     const int line = row + FOrigin;
     return line > RingSize - 1 ? line - RingSize : line;
   }
+  // The ring line on window row `row` (the view window's, not the live screen's).
   int ViewRingIndex(int row) const;
   void ClearRows(int first, int count);
   void ClearLinePart(char mode);
@@ -78,7 +79,15 @@ class Terminal {
   void ScrollUp();
   void ScrollDown();
   void ResetScreen();
-  void ClampViewOrigin();
+
+  // Scroll-back, panning and selection.
+  ViewWindow& View() { return view_; }
+  const ViewWindow& View() const { return view_; }
+
+  // The host's cursor, hidden by DECTCEM or ESC [=14C. The terminal is its one writer;
+  // the owner hears of each change (TerminalOwner::SetCursorHidden).
+  bool CursorHidden() const { return FCursorHidden; }
+  void SetCursorHidden(bool hidden);
 
   // Text output: writes the character starting at bytes[0]; returns bytes consumed,
   // or -1 in a UTF-8 session when the sequence is longer than count.
@@ -114,11 +123,6 @@ class Terminal {
   int32_t FBottomMargin = 24;
   int32_t FOrigin = 0;
   bool FRingWrapped = false;
-  int32_t FViewOrigin = 0;
-  int32_t FPrevViewOrigin = 0;
-  int32_t FViewCol = 0;
-  bool FPanning = false;
-  bool FCursorHidden = false;
   int32_t FSgrRepeat = 0;
 
  private:
@@ -160,10 +164,11 @@ class Terminal {
   void SelectGraphicRendition(std::span<const uint8_t> escBuf);
   void MarkCodePageBySgrRepeat(std::span<const uint8_t> params);
   void ReportColours(uint8_t order);
-  void SetCursorHiddenByHost(bool hidden);
 
   TerminalOwner& owner_;
   TerminalDamage damage_;
+  bool FCursorHidden = false;
+  ViewWindow view_{FOrigin, FRingWrapped};
   ScreenCell FCells[RingSize][LineCells];
 };
 

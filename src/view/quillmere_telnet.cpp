@@ -34,13 +34,11 @@ void TQuillmereTelnet::ConnectSession() {
   connect(s, &TelnetSession::rowsChanged, this, &TQuillmereTelnet::InvalidateRows);
   connect(s, &TelnetSession::repaintAll, this, qOverload<>(&QWidget::update));
   connect(s, &TelnetSession::caretMoved, this, &TQuillmereTelnet::UpdateCaret);
-  connect(s, &TelnetSession::caretShownChanged, this, &TQuillmereTelnet::ShowCaret);
-  connect(s, &TelnetSession::cursorHiddenChanged, this, &TQuillmereTelnet::SetCursorHidden);
+  connect(s, &TelnetSession::caretShownChanged, this, &TQuillmereTelnet::CaretStateChanged);
+  connect(s, &TelnetSession::cursorHiddenChanged, this, &TQuillmereTelnet::CaretStateChanged);
   connect(s, &TelnetSession::beep, this, [] { QApplication::beep(); });
   connect(s, &TelnetSession::readEvent, this, [this] {
-    if (!FSel.FSelActive) return;
-    FSel.FSelActive = false;
-    update();
+    if (session_->Core().Term().View().ClearSelection()) update();
   });
   connect(s, &TelnetSession::connected, this, [this] { emit OnConnect(this); });
   connect(s, &TelnetSession::disconnected, this, [this] { emit OnDisconnect(this); });
@@ -49,8 +47,9 @@ void TQuillmereTelnet::ConnectSession() {
   });
   connect(s, &TelnetSession::alert, this, [this](const QString& message) { emit OnAlert(this, message); });
   connect(s, &TelnetSession::hostKeyQuestion, this,
-          [this](const QString& host, quint16 port, const QString& keyType, const QString& fingerprint) {
-            emit OnHostKeyQuestion(this, host, port, keyType, fingerprint);
+          [this](const QString& host, quint16 port, const QString& keyType, const QString& fingerprint,
+                 const QStringList& typesOnFile) {
+            emit OnHostKeyQuestion(this, host, port, keyType, fingerprint, typesOnFile);
           });
   connect(s, &TelnetSession::loginFailed, this, [this](const QString& reason) { emit OnLoginFailed(this, reason); });
 }
@@ -76,9 +75,9 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   bool blinkSeen = false;
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
-      blinkSeen |= painter_->PaintRow(p, term, FSel, session_->BlinkTextHidden(), r);
+      blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r);
   if (!preedit_.isEmpty()) PaintPreedit(p);
-  if (FCaretCreated && FCaretShown && caretBlinkOn_) {
+  if (CaretShown() && caretBlinkOn_) {
     caretDrawn_ = CaretRect();
     // The caret inverts the cell's pixels, as a solid system caret does.
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -162,22 +161,16 @@ void TQuillmereTelnet::UpdateCaret() {
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
-void TQuillmereTelnet::ShowCaret(bool shown) {
-  FCaretShown = shown;
-  if (shown && FCaretCreated)
+bool TQuillmereTelnet::CaretShown() const {
+  return hasFocus() && session_->CaretShown() && !session_->Term().CursorHidden();
+}
+
+void TQuillmereTelnet::CaretStateChanged() {
+  if (CaretShown())
     caretFlash_->start();
   else
     caretFlash_->stop();
   UpdateCaret();
-}
-
-void TQuillmereTelnet::SetCursorHidden(bool hidden) {
-  session_->Core().Term().FCursorHidden = hidden;
-  if (hidden) {
-    if (FCaretShown) ShowCaret(false);
-  } else if (FCaretCreated && !FCaretShown) {
-    ShowCaret(true);
-  }
 }
 
 void TQuillmereTelnet::WriteCaretStyle(TCaretStyle style) {
@@ -188,16 +181,11 @@ void TQuillmereTelnet::WriteCaretStyle(TCaretStyle style) {
 
 void TQuillmereTelnet::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  FCaretCreated = true;
-  UpdateCaret();
-  if (!session_->Term().FCursorHidden && Connected()) ShowCaret(true);
+  CaretStateChanged();
 }
 
 void TQuillmereTelnet::focusOutEvent(QFocusEvent* event) {
-  if (FCaretShown) ShowCaret(false);
-  FCaretCreated = false;
-  caretFlash_->stop();
-  RepaintCaret();
+  CaretStateChanged();
   QWidget::focusOutEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,6 @@
 #include "session/session_types.h"
 #include "terminal/session_types.h"
 #include "view/caret_style.h"
-#include "view/selection.h"
 #include "view/wheel_accumulator.h"
 
 class QPainter;
@@ -47,10 +47,10 @@ class TQuillmereTelnet : public QWidget {
   void SetKnownHostsFile(std::string path) { session_->SetKnownHostsFile(std::move(path)); }
   void AddCaCertificates(const QList<QSslCertificate>& certificates) { session_->AddCaCertificates(certificates); }
 
-  // --- Session log ----------------------------------------------------------------
-  void StartLog(const std::string& fileName) { session_->Core().StartLog(fileName); }  // throws LogFileError
-  void StopLog() { session_->Core().StopLog(); }
-  bool IsLogging() const { return session_->Core().IsLogging(); }
+  // --- Session log (see TelnetSession) -------------------------------------------
+  std::optional<QString> StartLog(const std::string& fileName) { return session_->StartLog(fileName); }
+  void StopLog() { session_->StopLog(); }
+  bool IsLogging() const { return session_->IsLogging(); }
   // Throws std::system_error when the file cannot be written.
   void DumpBuffer(const std::string& path = "dumpBuf.log") const { session_->Core().DumpBuffer(path); }
 
@@ -89,15 +89,14 @@ class TQuillmereTelnet : public QWidget {
   void CopyToClipboard();
   void PasteFromClipboard();
   void SelectAll();
-  bool HasSelection() const { return FSel.FSelActive; }
+  bool HasSelection() const { return session_->Term().View().Sel().FSelActive; }
 
   // --- Caret ----------------------------------------------------------------------
-  // The host's cursor hidden or shown.
-  void SetCursorHidden(bool hidden);
   // Moves the caret to the cursor cell.
   void UpdateCaret();
-  bool CaretShown() const { return FCaretShown; }
-  bool CaretCreated() const { return FCaretCreated; }
+  // Shown while the widget has the focus, the session shows its caret (connected) and
+  // the host has not hidden its cursor; drawn in the visible half of its flashing.
+  bool CaretShown() const;
 
   // The session inside; for what the widget does not pass on.
   TelnetSession& Session() { return *session_; }
@@ -113,8 +112,9 @@ class TQuillmereTelnet : public QWidget {
   // The widget changed its size (font or RowSpacing).
   void OnResize(quill::TQuillmereTelnet* sender);
   // An SSH server offers an unknown host key: answer with AcceptHostKey or RejectHostKey.
+  // typesOnFile: the key types the host is known by, when it is known by other types.
   void OnHostKeyQuestion(quill::TQuillmereTelnet* sender, const QString& host, quint16 port,
-                         const QString& keyType, const QString& fingerprint);
+                         const QString& keyType, const QString& fingerprint, const QStringList& typesOnFile);
   // A failure the user must read (a message box).
   void OnAlert(quill::TQuillmereTelnet* sender, const QString& message);
   // An SSH connection ended before its shell opened.
@@ -140,7 +140,8 @@ class TQuillmereTelnet : public QWidget {
   void InvalidateRows(quint32 rows);
   QRect CaretRect() const;
   void RepaintCaret();
-  void ShowCaret(bool shown);
+  // The focus, the connection or the host's cursor changed.
+  void CaretStateChanged();
   QPoint CellAt(const QPoint& pos) const;
   void PaintPreedit(QPainter& painter);
 
@@ -151,16 +152,9 @@ class TQuillmereTelnet : public QWidget {
   int32_t FCellHeight = 0;
   uint8_t FRowSpacing = 0;
   TCaretStyle FCaretStyle = TCaretStyle::csLine;
-  bool FCaretCreated = false;
-  bool FCaretShown = false;
   bool caretBlinkOn_ = true;  // the caret's own flashing, while shown
   QTimer* caretFlash_;
   QRect caretDrawn_;          // where the caret was last painted
-  Selection FSel;
-  bool FSelDragging = false;
-  int32_t FDragCol = 0;
-  int32_t FDragRow = 0;
-  int32_t FPrevViewCol = 0;
   WheelAccumulator wheel_;
   QString preedit_;           // input method text being composed, shown at the caret
 };

@@ -11,6 +11,7 @@ QImage PaintScreenImage(const Terminal& terminal, const QFont& storedFont, uint8
   ScreenPainter painter(RenderFontFor(storedFont), rowSpacing);
   const CellMetrics& m = painter.Metrics();
   QImage image(terminal.FCols * m.width, terminal.FRows * m.height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
   QPainter p(&image);
   for (int row = 0; row < terminal.FRows; ++row) painter.PaintRow(p, terminal, Selection{}, blinkHidden, row);
   return image;

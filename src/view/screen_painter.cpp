@@ -37,6 +37,7 @@ ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing)
 QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
   const int w = metrics_.width;
   QImage image((placement == kWide ? 2 : 1) * w, metrics_.height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
   image.fill(QColor(TermPalette[bg]));
   QPainter p(&image);
   const QRect box(0, 0, image.width(), shapeHeight_);
@@ -70,6 +71,14 @@ const QImage& ScreenPainter::CellImage(char16_t code, uint8_t fg, uint8_t bg, Pl
   return *it;
 }
 
+void ScreenPainter::DrawCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement, int part, int x) {
+  const QImage& image = CellImage(code, fg, bg, placement);
+  if (image.isNull())
+    FillCells(x, 1, bg);  // no memory for its picture: its background at least
+  else
+    CopyCell(image, part, x);
+}
+
 void ScreenPainter::CopyCell(const QImage& image, int part, int x) {
   const int w = metrics_.width;
   const qsizetype stride = image.bytesPerLine() / 4;
@@ -87,11 +96,12 @@ void ScreenPainter::FillCells(int x, int cells, uint8_t bg) {
 
 bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
                              bool blinkHidden, int row) {
-  if (metrics_.width <= 0 || metrics_.height <= 0) return false;
+  // A cell so large that its row could not be allocated paints nothing.
+  if (metrics_.width <= 0 || metrics_.height <= 0 || row_.isNull()) return false;
   if (images_.size() > kMaxImages) images_.clear();
   const int line = terminal.ViewRingIndex(row);
   const int w = metrics_.width;
-  const int first = terminal.FViewCol;
+  const int first = terminal.View().Col();
   const int end = first + terminal.FCols;
   bool blinkSeen = false;
   for (int col = first, x = 0; col < end; ++col, x += w) {
@@ -112,8 +122,8 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
           FillCells(x + w, 1, rc.bg);
         } else {
           // Each half from the picture in its own cell's colours.
-          CopyCell(CellImage(code, c.fg, c.bg, kWide), 0, x);
-          CopyCell(CellImage(code, rc.fg, rc.bg, kWide), 1, x + w);
+          DrawCell(code, c.fg, c.bg, kWide, 0, x);
+          DrawCell(code, rc.fg, rc.bg, kWide, 1, x + w);
         }
         ++col;
         x += w;
@@ -124,13 +134,13 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
           // Drawn in every blink phase.
           const char16_t glyph = LineDrawGlyph(cell.ch.lead, terminal.LangType);
           if (glyph)
-            CopyCell(CellImage(glyph, c.fg, c.bg, kLineDrawing), 0, x);
+            DrawCell(glyph, c.fg, c.bg, kLineDrawing, 0, x);
           else
             FillCells(x, 1, c.bg);
         } else if (hidden || Blank(code)) {
           FillCells(x, 1, c.bg);
         } else {
-          CopyCell(CellImage(code, c.fg, c.bg, kNarrow), 0, x);
+          DrawCell(code, c.fg, c.bg, kNarrow, 0, x);
         }
         break;
       default:  // a right half without its left, a pending lead byte: background only

@@ -28,6 +28,7 @@ class ScreenPainter {
 
   // Paints window row `row` into its band (top row × cell height). blinkHidden: the
   // blink phase that hides blinking text. Returns whether the row holds a blinking cell.
+  // Paints nothing when the cells are too large for their row to be allocated.
   bool PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection, bool blinkHidden, int row);
 
  private:
@@ -41,6 +42,9 @@ class ScreenPainter {
   // The picture of code in fg on bg; valid until the next call.
   const QImage& CellImage(char16_t code, uint8_t fg, uint8_t bg, Placement placement);
   QImage RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement);
+  // Puts cell `part` (0, or 1 for a right half) of the picture of code at x in the row
+  // buffer.
+  void DrawCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement, int part, int x);
   // Copies cell `part` (0, or 1 for a right half) of a picture to x in the row buffer.
   void CopyCell(const QImage& image, int part, int x);
   void FillCells(int x, int cells, uint8_t bg);
@@ -49,7 +53,7 @@ class ScreenPainter {
   CellMetrics metrics_;
   int shapeHeight_;  // the cell without the row spacing
   QHash<quint64, QImage> images_;
-  QImage row_;  // one row of cells, plus room for a double-width character at its end
+  QImage row_;  // one row of cells, plus room for a double-width character at its end; null when too large
   uint32_t* rowBits_ = nullptr;
   qsizetype rowStride_ = 0;  // in pixels
 };

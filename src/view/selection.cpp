@@ -14,9 +14,10 @@ QString SelectionText(const Terminal& terminal, const Selection& selection) {
   QString text;
   for (int r = s.FSelTop; r <= bottom; ++r) {
     const int line = terminal.ViewRingIndex(r);
-    for (int k = s.FSelLeft + terminal.FViewCol; k <= right + terminal.FViewCol; ++k) {
+    const int viewCol = terminal.View().Col();
+    for (int k = s.FSelLeft + viewCol; k <= right + viewCol; ++k) {
       const CellChar& ch = terminal.Cell(line, k).ch;
-      if (ch.kind == ckNarrow || ch.kind == ckWideLeft) text += QChar(ch.code);
+      if (ch.kind == ckNarrow || ch.kind == ckWideLeft) text += QChar(ShownCode(ch));
     }
     text += QStringLiteral("\r\n");
   }

@@ -8,10 +8,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <algorithm>
 
 #include "view/key_map.h"
 #include "view/quillmere_telnet.h"
+#include "view/selection.h"
 
 namespace quill {
 
@@ -96,27 +96,13 @@ QPoint TQuillmereTelnet::CellAt(const QPoint& pos) const {
 }
 
 void TQuillmereTelnet::mousePressEvent(QMouseEvent* event) {
-  Terminal& term = session_->Core().Term();
+  ViewWindow& view = session_->Core().Term().View();
   const QPoint cell = CellAt(event->position().toPoint());
-  FSel.FSelLeft = FSel.FSelTop = FSel.FSelRight = FSel.FSelBottom = -1;
+  view.HideSelection();
   switch (event->button()) {
-    case Qt::LeftButton:
-      FSel.FSelActive = true;
-      FSelDragging = true;
-      FSel.FSelLeft = cell.x();
-      FSel.FSelTop = cell.y();
-      break;
-    case Qt::RightButton:
-      term.FPanning = true;
-      term.FPrevViewOrigin = term.FViewOrigin;
-      FPrevViewCol = term.FViewCol;
-      FDragCol = cell.x();
-      FDragRow = cell.y();
-      break;
-    case Qt::MiddleButton:
-      term.FViewOrigin = term.FOrigin;  // back to the live screen and its first column
-      term.FViewCol = 0;
-      break;
+    case Qt::LeftButton: view.StartSelection(cell.x(), cell.y()); break;
+    case Qt::RightButton: view.StartPan(cell.x(), cell.y()); break;
+    case Qt::MiddleButton: view.ResetToLive(); break;
     default: break;
   }
   update();
@@ -124,37 +110,26 @@ void TQuillmereTelnet::mousePressEvent(QMouseEvent* event) {
 }
 
 void TQuillmereTelnet::mouseMoveEvent(QMouseEvent* event) {
-  Terminal& term = session_->Core().Term();
+  ViewWindow& view = session_->Core().Term().View();
   const QPoint cell = CellAt(event->position().toPoint());
-  if (FSelDragging) {
-    if (cell != QPoint(FSel.FSelRight, FSel.FSelBottom)) {
-      FSel.FSelRight = cell.x();
-      FSel.FSelBottom = cell.y();
-      update();
-    }
-  } else if (term.FPanning) {
-    // The content follows the mouse: down shows older lines, left later columns.
-    term.FViewOrigin = term.FPrevViewOrigin + FDragRow - cell.y();
-    term.FViewCol = std::clamp(FPrevViewCol + FDragCol - cell.x(), 0, Terminal::MaxViewCol);
-    term.ClampViewOrigin();
+  if (view.Selecting()) {
+    if (view.DragSelectionTo(cell.x(), cell.y())) update();
+  } else if (view.Panning()) {
+    view.PanTo(cell.x(), cell.y());
     update();
   }
   QWidget::mouseMoveEvent(event);
 }
 
 void TQuillmereTelnet::mouseReleaseEvent(QMouseEvent* event) {
-  Terminal& term = session_->Core().Term();
-  if (FSelDragging) {
+  ViewWindow& view = session_->Core().Term().View();
+  if (view.Selecting()) {
     const QPoint cell = CellAt(event->position().toPoint());
-    FSel.FSelRight = cell.x();
-    FSel.FSelBottom = cell.y();
-    // A click, or a drag that ends left of or above its start, selects nothing.
-    if (FSel.FSelRight - FSel.FSelLeft < 1 && FSel.FSelBottom - FSel.FSelTop < 1) FSel.FSelActive = false;
+    view.EndSelection(cell.x(), cell.y());
     update();
-    FSelDragging = false;
     CopyToClipboard();
-  } else if (term.FPanning) {
-    term.FPanning = false;
+  } else if (view.Panning()) {
+    view.EndPan();
     update();
   }
   QWidget::mouseReleaseEvent(event);
@@ -172,19 +147,14 @@ void TQuillmereTelnet::wheelEvent(QWheelEvent* event) {
   }
   if (lines == 0) return;
   // Away from the user (positive) shows older lines.
-  Terminal& term = session_->Core().Term();
-  term.FPrevViewOrigin = term.FViewOrigin;
-  term.FViewOrigin -= lines;
-  term.ClampViewOrigin();
+  session_->Core().Term().View().ScrollBy(lines);
   update();
 }
 
 // --- Clipboard -------------------------------------------------------------------------
 
 void TQuillmereTelnet::CopyToClipboard() {
-  if (FSel.FSelRight >= session_->Term().FCols) FSel.FSelRight = session_->Term().FCols - 1;
-  if (FSel.FSelBottom >= session_->Term().FRows) FSel.FSelBottom = session_->Term().FRows - 1;
-  const QString text = SelectionText(session_->Term(), FSel);
+  const QString text = SelectionText(session_->Term(), session_->Term().View().Sel());
   if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
@@ -195,7 +165,8 @@ void TQuillmereTelnet::PasteFromClipboard() {
 }
 
 void TQuillmereTelnet::SelectAll() {
-  FSel = {true, 0, 0, session_->Term().FCols - 1, session_->Term().FRows - 1};
+  Terminal& term = session_->Core().Term();
+  term.View().SelectAll(term.FCols, term.FRows);
   update();
 }
 

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QSettings>
 #include <QTabWidget>
@@ -46,6 +48,22 @@ TEST(FormSettings, StoredCaretAndFontGoToTheFirstSessionOnly) {
   EXPECT_EQ(second->font(), first->font());
   MessageBoxRecorder boxes;
   form->close();
+}
+
+// Whatever the file holds, the window starts, on a screen, with a font it can draw.
+TEST(FormSettings, AHostileSettingsFileStillGivesAUsableWindow) {
+  FormFixture fixture;
+  Store(fixture, {{"歷史數目", "2147483647"}, {"字體大小", "20000"}, {"視窗位置“上”", "2147483647"},
+                  {"視窗位置“左”", "-2147483648"}});
+  QSettings raw(fixture.SettingsPath(), QSettings::IniFormat);
+  for (int i = 1; i <= 12; ++i) raw.setValue(QStringLiteral("主機地址%1").arg(i), QStringLiteral("Telnet>h%1:23(ansi,Big5)").arg(i));
+  raw.sync();
+  auto form = fixture.MakeForm();
+  EXPECT_EQ(form->History().size(), 9);
+  EXPECT_EQ(form->miConnect->actions().size(), 4 + 1 + 9);  // the fixed items, a separator, the history
+  EXPECT_EQ(form->FirstSession()->font().pointSize(), 72);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(form->pos())) << form->pos().x() << "," << form->pos().y();
 }
 
 TEST(FormSettings, CaretChoiceIsWrittenAtOnce) {
@@ -123,6 +141,25 @@ TEST(FormSettings, StartRecordingWritesTheChosenLogFile) {
   EXPECT_FALSE(form->FirstSession()->IsLogging());
   // The next start suggests it.
   EXPECT_EQ(fixture.MakeForm()->LogFileSuggestion(), log);
+}
+
+TEST(FormSettings, StartRecordingIntoAFileThatCannotBeOpenedSaysWhyAndKeepsNothing) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  const QString log = fixture.folder.filePath(QStringLiteral("missing/bbs.LOG"));
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_TRUE(dialog);
+    dialog->selectFile(log);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  MessageBoxRecorder boxes;
+  form->miTermStartLog->trigger();
+  ASSERT_EQ(boxes.Boxes().size(), 1);
+  EXPECT_TRUE(boxes.Boxes()[0].startsWith(u"Telnet|cannot open log file /")) << boxes.Boxes()[0].toStdString();
+  EXPECT_TRUE(boxes.Boxes()[0].endsWith(u"/missing/bbs.LOG: No such file or directory")) << boxes.Boxes()[0].toStdString();
+  EXPECT_FALSE(form->FirstSession()->IsLogging());
+  EXPECT_TRUE(Stored(fixture, "日誌文件").isEmpty());
 }
 
 TEST(FormSettings, CloseWritesPositionAndHistoryOnly) {

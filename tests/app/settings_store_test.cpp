@@ -61,6 +61,42 @@ TEST_F(SettingsStoreTest, HistorySizeDecidesWhichEntriesAreRead) {
   }
 }
 
+// Values an edited or damaged file may hold: start-up reads them in bounded time and
+// brings the sizes into the range the window can use, leaving the file as it is.
+TEST_F(SettingsStoreTest, HostileSizesAreBroughtIntoRange) {
+  struct Case {
+    const char* history;
+    int count;  // entries read: at most the nine the Connect menu has access keys for
+    const char* font;
+    std::optional<int32_t> points;
+  };
+  const Case cases[] = {
+      {"10000000", 9, "20000", 72},  // once a slow start, and a crash at every start
+      {"0x7FFFFFFE", 9, "2000", 72},
+      {"10", 9, "73", 72},
+      {"9", 9, "72", 72},
+      {"1", 1, "6", 6},
+      {"-2147483648", 0, "5", 6},
+      {"4", 4, "0", std::nullopt},  // no size: the design font's stays
+      {"4", 4, "-2147483648", std::nullopt},
+      {"2147483647", 9, "14", 14},  // once a start that never ended
+  };
+  for (const Case& c : cases) {
+    QFile::remove(Path());
+    QSettings raw(Path(), QSettings::IniFormat);
+    raw.setValue(QStringLiteral("歷史數目"), QString::fromUtf8(c.history));
+    raw.setValue(QStringLiteral("字體大小"), QString::fromUtf8(c.font));
+    for (int i = 1; i <= 12; ++i) raw.setValue(QStringLiteral("主機地址") + QString::number(i), QStringLiteral("Telnet>h%1:23(ansi,Big5)").arg(i));
+    raw.sync();
+    const StoredSettings s = SettingsStore(Path()).Load();
+    EXPECT_EQ(s.historyCount, c.count) << c.history;
+    EXPECT_EQ(s.hosts.size(), c.count) << c.history;
+    EXPECT_EQ(s.fontSize, c.points) << c.font;
+    EXPECT_EQ(Get("歷史數目").toString(), QString::fromUtf8(c.history));
+    EXPECT_EQ(Get("字體大小").toString(), QString::fromUtf8(c.font));
+  }
+}
+
 TEST_F(SettingsStoreTest, EmptyAndNonTextEntriesAreSkipped) {
   Put({{"歷史數目", QStringLiteral("4")},
        {"主機地址1", QStringLiteral("   ")},

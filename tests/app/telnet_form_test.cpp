@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QComboBox>
 #include <QInputDialog>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/about_box.h"
+#include "app/message_box.h"
 #include "app/open_dialog.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
@@ -317,6 +320,45 @@ TEST(TelnetForm, HostTextInMessageBoxesShowsItsControls) {
                                         QStringLiteral("Error|") + shown, QStringLiteral("QuillmereTelnet|except:\\x9b at:3")}));
 }
 
+// A host's long text (a 100 KB disconnect reason, thousands of lines) keeps the box
+// within the screen with its OK button reachable; all of it is behind Show Details.
+TEST(TelnetForm, LongHostTextKeepsTheBoxOnTheScreen) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* session = form->FirstSession();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QString& text : {QString(100 * 1024, u'A'), QStringLiteral("bye\r\n").repeated(5000),
+                              QString(100 * 1024, u'中'), QStringLiteral("這是 ").repeated(400)}) {
+    const QString visible = VisibleMessage(text);
+    SCOPED_TRACE(visible.size());
+    QString shown, details;
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_TRUE(box);
+      shown = box->text();
+      details = box->detailedText();
+      EXPECT_LE(box->height(), screen.height());
+      EXPECT_LE(box->width(), screen.width());
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      ASSERT_TRUE(ok);
+      EXPECT_TRUE(box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size())));
+      ok->click();
+    });
+    emit session->OnAlert(session, text);
+    EXPECT_TRUE(shown == visible.left(1000) + QStringLiteral("… (%1 characters)").arg(visible.size()));
+    EXPECT_TRUE(details == visible);
+  }
+  // A short message is shown whole, with nothing behind Show Details.
+  OnNextModal([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QString(1000, u'x'));
+    EXPECT_TRUE(box->detailedText().isEmpty());
+    box->button(QMessageBox::Ok)->click();
+  });
+  emit session->OnLoginFailed(session, QString(1000, u'x'));
+}
+
 TEST(TelnetForm, TheHostKeyQuestionNamesTheKeyTypeAndDefaultsToCancel) {
   FormFixture fixture;
   auto form = fixture.MakeForm();
@@ -331,10 +373,38 @@ TEST(TelnetForm, TheHostKeyQuestionNamesTheKeyTypeAndDefaultsToCancel) {
     box->button(QMessageBox::Cancel)->click();
   });
   emit session->OnHostKeyQuestion(session, QStringLiteral("bbs.example.tw"), 22, QStringLiteral("ssh-ed25519"),
-                                  QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s"));
+                                  QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s"), {});
   EXPECT_TRUE(text.contains(u"bbs.example.tw:22")) << text.toStdString();
   EXPECT_TRUE(text.contains(u"Key type: ssh-ed25519\n")) << text.toStdString();
   EXPECT_TRUE(text.contains(u"SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s")) << text.toStdString();
+  EXPECT_TRUE(cancelIsDefault);
+}
+
+// A host on file with a key of another type: the same question, as a warning that says
+// which type is on file.
+TEST(TelnetForm, AKeyOfAnotherTypeIsAskedAboutAsAWarning) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* session = form->FirstSession();
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool cancelIsDefault = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    text = box->text();
+    icon = box->icon();
+    cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  emit session->OnHostKeyQuestion(session, QStringLiteral("bbs.example.tw"), 22, QStringLiteral("ssh-ed25519"),
+                                  QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s"),
+                                  {QStringLiteral("ssh-rsa")});
+  EXPECT_TRUE(text.startsWith(u"WARNING: bbs.example.tw:22 is on file with a key of another type (ssh-rsa)"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(u"someone may be impersonating it")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Key type: ssh-ed25519\n")) << text.toStdString();
+  EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_TRUE(cancelIsDefault);
 }
 

@@ -72,13 +72,14 @@ class HandlerTest : public ::testing::Test {
     return Send({6});
   }
 
-  // With user name and password: up to the shell, the channel confirmed.
-  void ReachShell(uint32_t serverChannel = 7, uint32_t maxPacket = 32768) {
+  // With user name and password: up to the shell, the channel confirmed with
+  // the server's window and maximum packet.
+  void ReachShell(uint32_t serverChannel = 7, uint32_t maxPacket = 32768, uint32_t window = 2097152) {
     ASSERT_EQ(ReachAuthentication(), 0);
     server.TakeMessage();  // the password request
     ASSERT_EQ(Send({52}), 0);
     server.TakeMessage();  // CHANNEL_OPEN
-    ASSERT_EQ(Send(Wire().Byte(91).U32(0).U32(serverChannel).U32(2097152).U32(maxPacket)), 0);
+    ASSERT_EQ(Send(Wire().Byte(91).U32(0).U32(serverChannel).U32(window).U32(maxPacket)), 0);
     server.TakeMessage();  // pty-req
     server.TakeMessage();  // shell
     sent.clear();

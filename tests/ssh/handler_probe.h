@@ -9,7 +9,8 @@ struct TSSHHandlerProbe {
   static bool HoldsPassword(const TSSHHandler& handler) { return !handler.password_.empty(); }
 
   // As if the key exchange, authentication and channel opening had run:
-  // keys in force, the shell's channel confirmed as the server's serverChannel.
+  // keys in force, the shell's channel confirmed as the server's serverChannel
+  // with a window and maximum packet as large as the client's own.
   static void EnterInteractive(TSSHHandler& handler, const SSHDirectionKeys& clientToServer,
                                const SSHDirectionKeys& serverToClient, uint32_t serverChannel) {
     handler.identDone_ = true;
@@ -19,6 +20,8 @@ struct TSSHHandlerProbe {
     handler.channelRequested_ = true;
     handler.channelOpen_ = true;
     handler.serverChannel_ = serverChannel;
+    handler.serverWindow_ = TSSHHandler::kWindowSize;
+    handler.serverMaxPacket_ = TSSHHandler::kMaxPacketSize;
   }
 };
 

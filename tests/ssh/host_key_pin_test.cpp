@@ -88,6 +88,26 @@ TEST_F(HandlerTest, ChangedKeyReportsBothFingerprintsAndAbortDisconnects) {
   EXPECT_EQ(Send({6}), kSSHHostKeyFailed);
 }
 
+// OpenSSH's warning: a host known by an ed25519 key now offers a DSS key. The question
+// says which types are on file; accepting it adds the new key beside the old one.
+TEST_F(HandlerTest, KeyOfAnotherTypeThanTheOneOnFileIsAskedAboutWithTheTypesOnFile) {
+  KnownHosts(knownHostsPath).Add(kTestHost, kTestPort, "ssh-ed25519", Bytes(51, 7));
+  KnownHosts(knownHostsPath).Add(kTestHost, kTestPort + 1, "ssh-rsa", Bytes(51, 8));  // another port
+  Make("alice", "s3cret");
+  ASSERT_EQ(OpenKex(), 0);
+  ASSERT_EQ(ReplyKex(), kSSHHostKeyConfirm);
+  const SSHHostKeyQuestion& question = handler->PendingHostKey();
+  EXPECT_EQ(question.status, HostKeyStatus::OtherTypeKnown);
+  EXPECT_EQ(question.keyType, "ssh-dss");
+  EXPECT_EQ(question.fingerprint, FingerprintOf(kHostKeyA));
+  EXPECT_EQ(question.knownTypes, std::vector<std::string>{"ssh-ed25519"});
+  EXPECT_TRUE(server.received.empty());  // no NEWKEYS, no password
+  EXPECT_EQ(handler->ContinueHostKey(HostKeyDecision::AcceptAndSave), 0);
+  EXPECT_EQ(server.TakeMessage(), Bytes{21});
+  EXPECT_EQ(KnownHosts(knownHostsPath).KeyTypes(kTestHost, kTestPort),
+            (std::vector<std::string>{"ssh-ed25519", "ssh-dss"}));
+}
+
 // A revoked key is refused without a question, also beside a line that trusts it, so
 // no answer (such as accepting new keys) can let it through.
 TEST_F(HandlerTest, RevokedKeyEndsTheConnectionWithoutAQuestion) {

@@ -128,6 +128,7 @@ struct LookupCase {
   std::string key;
   HostKeyStatus expected;
   std::string knownKey;  // the stored key reported when Changed
+  std::vector<std::string> knownTypes = {};  // reported when OtherTypeKnown
 };
 
 TEST_F(KnownHostsFile, LookupTable) {
@@ -156,8 +157,20 @@ TEST_F(KnownHostsFile, LookupTable) {
       {"a matching line wins over a stale one",
        "bbs.example ssh-dss " + kKeyB + "\nbbs.example ssh-dss " + kKeyA + "\n", "bbs.example", 22,
        "ssh-dss", kKeyA, HostKeyStatus::Known, ""},
-      {"other key type is not a change", "bbs.example ssh-ed25519 " + kKeyC + "\n", "bbs.example",
+      // Not a change of the key, and not a new host either: OpenSSH warns of it.
+      {"other key type on file", "bbs.example ssh-ed25519 " + kKeyC + "\n", "bbs.example",
+       22, "ssh-dss", kKeyA, HostKeyStatus::OtherTypeKnown, "", {"ssh-ed25519"}},
+      {"other key types each once, in file order",
+       "bbs.example ssh-rsa " + kKeyB + "\nother.example ssh-ecdsa " + kKeyB + "\nbbs.example ssh-ed25519 " +
+           kKeyC + "\nbbs.example ssh-rsa " + kKeyC + "\n",
+       "bbs.example", 22, "ssh-dss", kKeyA, HostKeyStatus::OtherTypeKnown, "", {"ssh-rsa", "ssh-ed25519"}},
+      {"other key type on another port", "[bbs.example]:2222 ssh-ed25519 " + kKeyC + "\n", "bbs.example",
        22, "ssh-dss", kKeyA, HostKeyStatus::New, ""},
+      {"a changed key of the same type comes first",
+       "bbs.example ssh-ed25519 " + kKeyC + "\nbbs.example ssh-dss " + kKeyB + "\n", "bbs.example", 22,
+       "ssh-dss", kKeyA, HostKeyStatus::Changed, kKeyB},
+      {"a revoked key of another type is no key on file", "@revoked bbs.example ssh-ed25519 " + kKeyC + "\n",
+       "bbs.example", 22, "ssh-dss", kKeyA, HostKeyStatus::New, ""},
       {"comments and blank lines",
        "# bbs.example ssh-dss " + kKeyB + "\n\n   \n  bbs.example ssh-dss " + kKeyA + "\n",
        "bbs.example", 22, "ssh-dss", kKeyA, HostKeyStatus::Known, ""},
@@ -195,6 +208,7 @@ TEST_F(KnownHostsFile, LookupTable) {
     const std::string expectedFingerprint =
         c.knownKey.empty() ? "" : HostKeyFingerprint(Base64Decode(c.knownKey).value());
     EXPECT_EQ(result.knownFingerprint, expectedFingerprint) << c.name;
+    EXPECT_EQ(result.knownTypes, c.knownTypes) << c.name;
   }
 }
 

@@ -306,7 +306,7 @@ TEST_F(EscapeTest, ModesSetAutoWrapAndTheHostCursor) {
   } cases[] = {{"[?25l", true}, {"[?25h", false}, {"[=14C", true}, {"[=10C", false}, {"[=14a", true}};
   for (const Case& c : cases) {
     Esc(c.seq);
-    EXPECT_EQ(term().FCursorHidden, c.hidden) << c.seq;
+    EXPECT_EQ(term().CursorHidden(), c.hidden) << c.seq;
     ASSERT_FALSE(owner.hiddenCalls.empty());
     EXPECT_EQ(owner.hiddenCalls.back(), c.hidden) << c.seq;
   }

@@ -22,8 +22,8 @@ class InvariantTest : public TerminalTest {
     ASSERT_LE(t.FBottomMargin, 24) << step;
     ASSERT_GE(t.FOrigin, 0) << step;
     ASSERT_LE(t.FOrigin, 96) << step;
-    ASSERT_GE(t.FViewOrigin, 0) << step;
-    ASSERT_LE(t.FViewOrigin, 96) << step;
+    ASSERT_GE(t.View().Origin(), 0) << step;
+    ASSERT_LE(t.View().Origin(), 96) << step;
     ASSERT_EQ(t.FPen.flags & 0xFE00, 0) << step;
   }
 
@@ -109,9 +109,7 @@ TEST_F(InvariantTest, RandomOperationsKeepTheModelValid) {
         break;
       default:
         what = "scroll-back";
-        term().FPrevViewOrigin = term().FViewOrigin;
-        term().FViewOrigin -= int(random_() % 200) - 100;
-        term().ClampViewOrigin();
+        term().View().ScrollBy(int(random_() % 200) - 100);
         break;
     }
     ExpectValid(what);

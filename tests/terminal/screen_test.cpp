@@ -24,7 +24,7 @@ TEST_F(ScreenTest, RingIndexWrapsAtTheEndOfTheRing) {
   } cases[] = {{0, 5, 5}, {0, 96, 96}, {90, 6, 96}, {90, 7, 0}, {90, 23, 16}, {96, 0, 96}, {96, 1, 0}};
   for (const Case& c : cases) {
     term().FOrigin = c.origin;
-    term().FViewOrigin = c.origin;
+    term().View().ResetToLive();
     EXPECT_EQ(term().RingIndex(c.row), c.line) << c.origin << "+" << c.row;
     EXPECT_EQ(term().ViewRingIndex(c.row), c.line) << c.origin << "+" << c.row;
   }
@@ -36,7 +36,7 @@ TEST_F(ScreenTest, WholeScreenScrollAdvancesTheOriginAndBlanksTheNewBottomRow) {
   owner.logging = true;
   term().ScrollUp();
   EXPECT_EQ(term().FOrigin, 1);
-  EXPECT_EQ(term().FViewOrigin, 1);
+  EXPECT_EQ(term().View().Origin(), 1);
   EXPECT_EQ(ColumnZero(), u"bcdefghijklmnopqrstuvwx ");
   EXPECT_EQ(At(79, 23).attr, (CellAttribute{cfBold, 0x25}));
   EXPECT_EQ(At(80, 23).attr, (CellAttribute{0, 0})) << "columns beyond 79 are not blanked";
@@ -62,14 +62,13 @@ TEST_F(ScreenTest, RingWrapsAfterSeventyThreeScrollsAndThenReusesTheOldestLine) 
 }
 
 TEST_F(ScreenTest, ScrollingLeavesAPannedViewWhereItIs) {
-  term().FPanning = true;
+  term().View().StartPan(0, 0);
   term().ScrollUp();
   EXPECT_EQ(term().FOrigin, 1);
-  EXPECT_EQ(term().FViewOrigin, 0);
-  term().FPanning = false;
-  term().FViewOrigin = 0;  // scrolled back by the user
+  EXPECT_EQ(term().View().Origin(), 0);
+  term().View().EndPan();  // left scrolled back by the user
   term().ScrollUp();
-  EXPECT_EQ(term().FViewOrigin, 2);
+  EXPECT_EQ(term().View().Origin(), 2);
 }
 
 TEST_F(ScreenTest, RegionScrollsMoveOnlyTheRegionRows) {
@@ -263,7 +262,7 @@ TEST_F(ScreenTest, ResetScreenBlanksTheVisibleRowsAndHomesTheCursor) {
   EXPECT_EQ(At(80, 5).ch.code, u'f');
 }
 
-TEST_F(ScreenTest, ClampViewOriginStopsAtTheKeptLines) {
+TEST_F(ScreenTest, ScrollBackStopsAtTheKeptLines) {
   struct Case {
     int origin;
     bool wrapped;
@@ -280,12 +279,12 @@ TEST_F(ScreenTest, ClampViewOriginStopsAtTheKeptLines) {
       {2, true, 90, 85, 85},  // back 9 + 5 = 14 lines behind origin 2
   };
   for (const Case& c : cases) {
+    term().FOrigin = c.prevView;  // the window left at prevView while the screen moved on
+    term().View().ResetToLive();
     term().FOrigin = c.origin;
     term().FRingWrapped = c.wrapped;
-    term().FPrevViewOrigin = c.prevView;
-    term().FViewOrigin = c.view;
-    term().ClampViewOrigin();
-    EXPECT_EQ(term().FViewOrigin, c.want) << c.origin << " " << c.prevView << "->" << c.view;
+    term().View().ScrollBy(c.prevView - c.view);
+    EXPECT_EQ(term().View().Origin(), c.want) << c.origin << " " << c.prevView << "->" << c.view;
   }
 }
 

@@ -46,7 +46,7 @@ TEST_F(CaretTest, ShowsOnlyWithFocusWhileConnectedAndNotHiddenByTheHost) {
   Feed("\x1b[3;5H");
   EXPECT_EQ(Shown().size(), 2u);
   view.clearFocus();
-  EXPECT_FALSE(view.CaretCreated());
+  EXPECT_FALSE(view.CaretShown());
   EXPECT_TRUE(Shown().empty());
   view.setFocus();
   ASSERT_TRUE(WaitFor([this] { return view.hasFocus(); }));
@@ -60,13 +60,33 @@ TEST_F(CaretTest, ShowsOnlyWithFocusWhileConnectedAndNotHiddenByTheHost) {
   view.clearFocus();
   view.setFocus();
   ASSERT_TRUE(WaitFor([this] { return view.hasFocus(); }));
-  EXPECT_TRUE(view.CaretCreated());
   EXPECT_FALSE(view.CaretShown());
+}
+
+// The host's hidden cursor belongs to its connection: output shown after the connection
+// ended does not bring the caret back, and the next connection starts with it shown,
+// whatever the focus does.
+TEST_F(CaretTest, TheHostHidesTheCursorForItsOwnConnectionOnly) {
+  Feed("\x1b[3;5H\x1b[?25l");
+  EXPECT_TRUE(Shown().empty());
+  view.Disconnect();
+  Feed("\x1b[3;5H\x1b[?25h");
+  EXPECT_TRUE(Shown().empty());
+  Feed("\x1b[?25l");
+  view.Connect(QStringLiteral("127.0.0.1"), host.Port());
+  ASSERT_TRUE(host.Accept());
+  ASSERT_TRUE(WaitFor([this] { return view.Connected(); }));
+  Feed("\x1b[3;5H");
+  EXPECT_EQ(Shown().size(), 2u);
+  view.clearFocus();
+  view.setFocus();
+  ASSERT_TRUE(WaitFor([this] { return view.hasFocus(); }));
+  EXPECT_EQ(Shown().size(), 2u);
 }
 
 TEST_F(CaretTest, FollowsTheCursorNotTheScrollBackView) {
   Feed("\x1b[3;5H");
-  Term().FViewCol = 3;
+  Term().View().ShowColumn(3);
   view.update();
   EXPECT_EQ(Shown().size(), 2u);
 }

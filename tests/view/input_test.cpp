@@ -139,7 +139,7 @@ struct Scrolled {
     live = Term().FOrigin;
   }
   Terminal& Term() { return view.Session().Core().Term(); }
-  int LinesBack() { return live - Term().FViewOrigin; }
+  int LinesBack() { return live - Term().View().Origin(); }
   void Wheel(QPoint angle, QPoint pixels, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWheelEvent event(QPointF(10, 10), QPointF(10, 10), pixels, angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &event);
@@ -191,25 +191,25 @@ TEST(ScrollTest, RightButtonDragsTheViewWithinItsLimitsAndMiddleButtonReturns) {
   Scrolled s;
   s.Mouse(QEvent::MouseButtonPress, Qt::RightButton, {40, 10});
   s.Mouse(QEvent::MouseMove, Qt::RightButton, {30, 15});  // left and down: later columns, older lines
-  EXPECT_EQ(s.Term().FViewCol, 10);
+  EXPECT_EQ(s.Term().View().Col(), 10);
   EXPECT_EQ(s.LinesBack(), 5);
   s.Mouse(QEvent::MouseMove, Qt::RightButton, {-300, 10});
-  EXPECT_EQ(s.Term().FViewCol, 240);
+  EXPECT_EQ(s.Term().View().Col(), 240);
   s.Mouse(QEvent::MouseMove, Qt::RightButton, {200, 10});
-  EXPECT_EQ(s.Term().FViewCol, 0);
+  EXPECT_EQ(s.Term().View().Col(), 0);
   s.Mouse(QEvent::MouseMove, Qt::RightButton, {60, -200});  // not past the live screen
   EXPECT_EQ(s.LinesBack(), 0);
   s.Mouse(QEvent::MouseMove, Qt::RightButton, {60, 20});
   s.Mouse(QEvent::MouseButtonRelease, Qt::RightButton, {60, 20});
-  EXPECT_FALSE(s.Term().FPanning);
-  EXPECT_EQ(s.Term().FViewCol, 0);
+  EXPECT_FALSE(s.Term().View().Panning());
+  EXPECT_EQ(s.Term().View().Col(), 0);
   EXPECT_EQ(s.LinesBack(), 10);
   s.Mouse(QEvent::MouseMove, Qt::NoButton, {0, 0});  // released: the view stays
   EXPECT_EQ(s.LinesBack(), 10);
-  s.Term().FViewCol = 7;
+  s.Term().View().ShowColumn(7);
   s.Mouse(QEvent::MouseButtonPress, Qt::MiddleButton, {1, 1});
   EXPECT_EQ(s.LinesBack(), 0);
-  EXPECT_EQ(s.Term().FViewCol, 0);
+  EXPECT_EQ(s.Term().View().Col(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Pictures painted by the widget: palette and flags, selection, the two-colour
 // double-width character, line drawing, fonts and cell metrics, blinking.
 #include <QPaintEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "view/screen_image.h"
+#include "view/screen_painter.h"
 #include "view/term_palette.h"
 #include "view_fixture.h"
 
@@ -217,7 +219,7 @@ TEST_F(ViewTest, RowSpacingAndFontResizeTheWidgetToItsGrid) {
 TEST_F(ViewTest, PanningShowsLaterColumns) {
   Put(0, 10, u'█', 0x02);
   Put(0, 0, u'█', 0x04);
-  Term().FViewCol = 10;
+  Term().View().ShowColumn(10);
   view.update();
   const QImage picture = Picture();
   EXPECT_GT(Count(picture, CellRect(0, 0), TermPalette[2]), 0);
@@ -281,6 +283,23 @@ TEST_F(ViewTest, ScreenImageIsTheWidgetsPicture) {
   const QImage image = PaintScreenImage(Term(), view.font(), 0, false);
   EXPECT_EQ(image.size(), QSize(80 * view.CellWidth(), 24 * view.CellHeight()));
   EXPECT_TRUE(widget == image);
+}
+
+// Cells of a font tens of thousands of pixels high: no row of them can be allocated,
+// and the painter leaves the device alone instead of writing through a null buffer.
+TEST_F(ViewTest, CellsTooLargeToAllocatePaintNothing) {
+  Feed("\x1b[5m\xa4\xa4 BBS");  // a blinking row: a painted row says so
+  const QFont huge = PixelFont(QStringLiteral("Noto Sans Mono CJK TC"), 30000);
+  ScreenPainter painter(RenderFontFor(huge), 0);
+  ASSERT_GT(painter.Metrics().width, 10000);
+  QImage device(64, 64, QImage::Format_RGB32);
+  device.fill(Qt::green);
+  {
+    QPainter p(&device);
+    EXPECT_FALSE(painter.PaintRow(p, Term(), Selection{}, false, 0));
+  }
+  EXPECT_EQ(Count(device, device.rect(), QColor(Qt::green).rgb()), 64 * 64);
+  EXPECT_TRUE(PaintScreenImage(Term(), huge, 0, false).isNull());
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ TEST_F(SelectionTest, DragCopiesTheRectangleOnRelease) {
 }
 
 TEST_F(SelectionTest, PannedViewCopiesTheColumnsItShows) {
-  Term().FViewCol = 10;
+  Term().View().ShowColumn(10);
   Drag({2, 1}, {5, 3});
   EXPECT_EQ(Clipboard(), QStringLiteral("cdef\r\nmnop\r\nwxyz"));
-  Term().FViewCol = 8;
+  Term().View().ShowColumn(8);
   Drag({0, 0}, {3, 0});
   EXPECT_EQ(Clipboard(), QStringLiteral("8901"));
 }
@@ -79,6 +79,21 @@ TEST_F(SelectionTest, SelectAllCopiesEveryRowWithItsBlanks) {
   EXPECT_EQ(rows[1], QStringLiteral("abcdefghijabcdefghij") + QString(60, u' '));
   EXPECT_EQ(rows[5], QStringLiteral("中") + QString(78, u' '));  // a double-width character is one code unit
   EXPECT_EQ(rows[23], QString(80, u' '));
+}
+
+// Bytes that decode to no character leave code 0, which the screen shows as a blank:
+// the clipboard gets a blank too, never a NUL that would cut the text short. A pair
+// outside the code page shows the replacement character, and copies as it.
+TEST_F(SelectionTest, UndecodableBytesCopyAsTheScreenShowsThem) {
+  view.WriteLangType(TLangType::UTF8);
+  Feed("\x1b[6;1Ha\xc0\xaf" "b");  // an overlong form: no character
+  view.WriteLangType(TLangType::Big5);
+  Feed("\x1b[7;1Hc\xa3\xc0" "d");  // a reserved pair
+  PutWide(7, 0, 0, 0x07, 0x07);    // a pair that decoded to nothing
+  Put(7, 2, u'e', 0x07);
+  ASSERT_EQ(Term().Cell(Term().RingIndex(5), 1).ch.code, 0);
+  Drag({0, 5}, {3, 7});
+  EXPECT_EQ(Clipboard(), QStringLiteral("a b \r\nc\uFFFDd\r\n e "));
 }
 
 TEST_F(SelectionTest, DragBeyondTheWindowIsCutToIt) {

@@ -74,10 +74,7 @@ bool SessionCore::FlushDamage() {
   return true;
 }
 
-void SessionCore::SetCursorHidden(bool hidden) {
-  terminal_.FCursorHidden = hidden;
-  damage_.caretHiddenChanged = true;
-}
+void SessionCore::SetCursorHidden(bool) { damage_.caretHiddenChanged = true; }
 
 void SessionCore::HandleConnected(std::u16string_view peerAddress) {
   FCarryCount = 0;
@@ -86,6 +83,8 @@ void SessionCore::HandleConnected(std::u16string_view peerAddress) {
   terminal_.FCursorCol = 0;
   terminal_.FCursorRow = 0;
   damage_.caretMoved = true;
+  // A cursor the previous host hid does not stay hidden from the next.
+  if (terminal_.CursorHidden()) terminal_.SetCursorHidden(false);
   if (Logs(ltLogInfo)) LogText(WithAddress(u"\r\n∴ 連接到主機※", peerAddress, u"§\r\n"));
   FlushDamage();
 }

@@ -14,7 +14,7 @@ struct ScreenDamage {
   uint32_t rows = 0;            // bit r set: screen row r changed
   bool all = false;             // the whole view changed
   bool caretMoved = false;      // the cursor moved; the caret should follow
-  bool caretHiddenChanged = false;  // the host hid or showed the cursor (see Terminal::FCursorHidden)
+  bool caretHiddenChanged = false;  // the host hid or showed the cursor (see Terminal::CursorHidden)
 
   bool Any() const { return rows != 0 || all || caretMoved || caretHiddenChanged; }
 };

@@ -53,6 +53,36 @@ run "channel closed by the server, its last words kept" "${SSH[@]}" "${AUTH[@]}"
   --send 'bye\r' --expect 'never shown'
 check 1 '^closing channel$' "closed before 'never shown' appeared"
 
+# The host is on file with an ed25519 key; the server offers only its DSS key. Like a
+# changed key, that is refused even with --accept-new-host-key, naming the type on file.
+ssh-keygen -q -t ed25519 -N '' -f "$WORK/other_ed25519"
+printf '[127.0.0.1]:%s %s\n' "$PORT" "$(cut -d' ' -f1,2 "$WORK/other_ed25519.pub")" >"$WORK/other_type_hosts"
+cp "$WORK/other_type_hosts" "$WORK/other_type_hosts.before"
+run "key of another type than the one on file refused even with --accept-new-host-key" ssh 127.0.0.1 "$PORT" \
+  --known-hosts "$WORK/other_type_hosts" --accept-new-host-key "${AUTH[@]}" --expect "$READY"
+check 3 '' "127\.0\.0\.1:$PORT is on file with a key of another type \(ssh-ed25519\), but the server offers ssh-dss SHA256:"
+cmp -s "$WORK/other_type_hosts" "$WORK/other_type_hosts.before" || fail "the known hosts file was changed"
+
+# A 32 KiB window with 4 KiB packets: a paste far larger than the window arrives
+# whole and in order, sent as the server re-opens the window.
+SMALL_PORT=$(free_port)
+start_server paramiko_peer.sh "$WORK/paramiko-small" "$SMALL_PORT" "$WORK/paramiko-small" --lifetime 120 \
+  --small-window
+SMALL=(ssh 127.0.0.1 "$SMALL_PORT" --known-hosts "$WORK/known_hosts" --accept-new-host-key "${AUTH[@]}")
+PASTE=$(head -c 40000 /dev/zero | tr '\0' 'p')
+run "paste beyond a small window arrives whole" "${SMALL[@]}" --expect "$READY" --send "$PASTE"'\r' \
+  --expect 'line of'
+check 0 '^line of 40000 bytes$'
+
+# A server that stops reading: 32 KiB go into its window, 1 MiB waits in the queue, the
+# rest of 1.2 MB is dropped, which the user is told, and the exit status says.
+CHUNK=$(head -c 100000 /dev/zero | tr '\0' 'q')
+SENDS=()
+for i in $(seq 12); do SENDS+=(--send "$CHUNK"); done
+run "text beyond the window and the queue is dropped and reported" "${SMALL[@]}" --expect "$READY" \
+  --send 'hold\r' --expect 'holding' "${SENDS[@]}"
+check 4 '^holding$' 'Typed text beyond 1048576 bytes was dropped: the SSH server is not taking it yet'
+
 # paramiko on its own algorithms (curve25519-sha256@libssh.org, ed25519, aes128-ctr,
 # hmac-sha2-256-etm) and its four host keys.
 DEFAULTS_PORT=$(free_port)

@@ -82,6 +82,14 @@ run "stock sshd: password login, ed25519 key saved" ssh 127.0.0.1 "$MODERN_PORT"
 check 0 '^modern-42$'
 grep -q "^\[127.0.0.1\]:$MODERN_PORT ssh-ed25519 " "$WORK/modern_hosts" || fail "the ed25519 key was not saved"
 
+# On file with an RSA key, the server offering only ed25519: refused, naming the type.
+ssh-keygen -q -t rsa -b 2048 -N '' -f "$WORK/other_rsa"
+printf '[127.0.0.1]:%s %s\n' "$MODERN_PORT" "$(cut -d' ' -f1,2 "$WORK/other_rsa.pub")" >"$WORK/rsa_hosts"
+run "ed25519 key of a host on file with RSA refused even with --accept-new-host-key" ssh 127.0.0.1 \
+  "$MODERN_PORT" "${AUTH[@]}" --known-hosts "$WORK/rsa_hosts" --accept-new-host-key --expect '$ '
+check 3 '' 'is on file with a key of another type \(ssh-rsa\), but the server offers ssh-ed25519 SHA256:'
+[ "$(wc -l <"$WORK/rsa_hosts")" = 1 ] || fail "the ed25519 key was saved"
+
 # A server with none of the client's key exchanges: a failed connection, with the reason.
 ODD_PORT=$(free_port)
 SSHD_EXTRA='KexAlgorithms sntrup761x25519-sha512@openssh.com' \

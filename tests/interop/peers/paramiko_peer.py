@@ -10,6 +10,8 @@ attempts are logged. Typed lines act:
   seq N      "BEGIN-MARK", the numbers 1..N one per line, "END-MARK" (CR LF endings)
   rekey      the server starts a new key exchange, then answers "rekeyed"
   pty        "pty term=T cols=C rows=R" from the client's pty request
+  hold       "holding", then nothing more is read: the channel's window stays shut
+  a line of more than 1000 bytes: "line of N bytes"
 The process ends by itself after --lifetime seconds.
 """
 import argparse
@@ -43,6 +45,8 @@ def parse_args():
     parser.add_argument("--defaults", action="store_true",
                         help="paramiko's own algorithms, with the ed25519, ECDSA and RSA keys "
                              "beside the DSA key")
+    parser.add_argument("--small-window", action="store_true",
+                        help="channels open with paramiko's smallest window and maximum packet")
     return parser.parse_args()
 
 
@@ -115,6 +119,13 @@ def run_command(server, transport, channel, line):
         channel.sendall(b"rekeyed\r\n")
     elif line == "pty":
         channel.sendall(("pty %s\r\n" % server.pty).encode())
+    elif len(line) > 1000:
+        channel.sendall(b"line of %d bytes\r\n" % len(line))
+    elif line == "hold":
+        channel.sendall(b"holding\r\n")
+        while transport.is_active() and not channel.closed:
+            time.sleep(0.2)
+        return False
     return True
 
 
@@ -152,7 +163,11 @@ def load_host_keys(args):
 
 
 def serve_connection(sock, host_keys, args, deadline):
-    transport = paramiko.Transport(sock)
+    if args.small_window:
+        transport = paramiko.Transport(sock, default_window_size=paramiko.common.MIN_WINDOW_SIZE,
+                                       default_max_packet_size=paramiko.common.MIN_PACKET_SIZE)
+    else:
+        transport = paramiko.Transport(sock)
     if not args.defaults:
         options = transport.get_security_options()
         for name, values in LEGACY_ALGORITHMS.items():

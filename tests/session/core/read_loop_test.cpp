@@ -131,7 +131,7 @@ TEST(ReadLoop, DamageIsFlushedOncePerRead) {
   f.Receive("\x1b[?25l");
   ASSERT_EQ(f.host.repaints.size(), 2u);
   EXPECT_TRUE(f.host.repaints[1].caretHiddenChanged);
-  EXPECT_TRUE(f.core->Term().FCursorHidden);
+  EXPECT_TRUE(f.core->Term().CursorHidden());
 
   // A read that changes nothing visible asks for no repaint.
   f.Receive(ToBytes("\xff\xf1"));
