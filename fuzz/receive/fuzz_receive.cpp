@@ -12,27 +12,14 @@
 
 #include <unistd.h>
 
+#include "../fuzz_support.h"
 #include "session/core/session_core.h"
 
 namespace {
 
 using namespace quill;
-
-class NullHost final : public SessionHost {
- public:
-  void SendBytes(const uint8_t*, int) override {}
-  void Beep(BeepKind) override {}
-  void LocalEchoChanged(bool) override {}
-  void Repaint(const ScreenDamage&) override {}
-  void ReceiveFailed(std::u16string_view) override {}
-  void LogFailed(std::string_view) override {}
-};
-
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzz::NullHost;
+using fuzz::Require;
 
 void CheckInvariants(const SessionCore& core) {
   const Terminal& t = core.Term();
@@ -102,11 +89,10 @@ bool SameScreen(const Terminal& a, const Terminal& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  const uint8_t settings = data[0];
-  uint32_t readState = data[1];
-  data += 2;
-  size -= 2;
+  fuzz::InputHead head;
+  if (!fuzz::TakeHead(data, size, head)) return 0;
+  const uint8_t settings = head.settings;
+  uint32_t readState = head.seed;
 
   NullHost host;
   const auto core = MakeCore(host, settings);

@@ -13,7 +13,9 @@
 
 #include "cli/connect_options.h"
 #include "cli/connect_script.h"
+#include "cli/connect_site.h"
 #include "cli/options.h"
+#include "cli/secret_file.h"
 #include "session/session.h"
 
 namespace quill::cli {
@@ -21,34 +23,28 @@ namespace quill::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "connect telnet|ssh|ssl HOST PORT [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
-    "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT]... "
+    "connect telnet|ssh|ssl HOST PORT | --site NAME [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
+    "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT | --wait S]... "
     "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE] [--identity FILE]... "
     "[--passphrase-file F] [--no-agent]";
 
 constexpr std::string_view kDetails =
     "  --lang defaults to big5 (uao: Big5-UAO), --term to ansi, --timeout to 10 seconds per step.\n"
     "  --send types its text as keys: \\r is the Enter key; \\n \\e \\t \\\\ \\xHH.\n"
+    "  --wait keeps the session live S seconds (at most 86400) before the next step.\n"
+    "  --site takes protocol, host, port, lang, term and user from the site book (see sites\n"
+    "  --help; options given here win) and the password from the keyring unless\n"
+    "  --password-file is given; with no keyring reachable a notice, and the session asks.\n"
     "  SSH logs in with the agent's keys (unless --no-agent), then the --identity files\n"
     "  (default ~/.ssh/id_ed25519, id_ecdsa, id_rsa), keyboard-interactive, the password.\n"
     "  After the steps the session must be established (SSH: the shell open; Telnet, SSL:\n"
-    "  the host's first output that changes the screen), within --timeout. The screen is printed at the end, or as\n"
-    "  it stood when the connection closed.\n"
+    "  the host's first output that changes the screen), within --timeout. The screen is\n"
+    "  printed at the end, or as it stood when the connection closed.\n"
     "  Exit status: 0 every step done and the session established, 1 an --expect timed out\n"
     "  or the connection closed before the steps were done, 2 bad arguments, 3 the\n"
     "  connection failed or was refused, no session was established, or a host key was\n"
     "  not accepted, 4 every step done but --send text was dropped (an SSH server did\n"
     "  not take it as fast as it was typed; stderr says so).\n";
-
-// The first line of the file, without its line end (a password or passphrase).
-std::string ReadSecretLine(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw ArgumentError("cannot read " + path + ": " + std::strerror(errno));
-  std::string password;
-  std::getline(file, password);
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  return password;
-}
 
 QList<QSslCertificate> ReadAuthorities(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -79,6 +75,7 @@ int RunConnect(std::span<char* const> args) {
                   kDetails.data());
       return 0;
     }
+    if (!options.site.empty()) ApplySite(options, password);
     if (!options.passwordFile.empty()) password = ReadSecretLine(options.passwordFile);
     for (const std::string& identity : options.identityFiles) {
       if (!std::ifstream(identity)) throw ArgumentError("cannot read " + identity + ": " + std::strerror(errno));

@@ -35,38 +35,6 @@ std::u16string Utf16FromUtf8(std::string_view text) {
 
 }  // namespace
 
-std::u16string DecodeSendText(std::string_view text) {
-  std::u16string out;
-  size_t plainStart = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') continue;
-    out += Utf16FromUtf8(text.substr(plainStart, i - plainStart));
-    if (i + 1 >= text.size()) throw ArgumentError("the text " + Quoted(text) + " ends inside an escape");
-    const char kind = text[++i];
-    switch (kind) {
-      case 'r': out += u'\r'; break;
-      case 'n': out += u'\n'; break;
-      case 'e': out += u'\x1b'; break;
-      case 't': out += u'\t'; break;
-      case '\\': out += u'\\'; break;
-      case 'x': {
-        const std::string_view digits = text.substr(i + 1, 2);
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-        if (digits.size() != 2 || error != std::errc() || end != digits.data() + 2)
-          throw ArgumentError("\\x takes two hexadecimal digits in " + Quoted(text));
-        out += char16_t(value);
-        i += 2;
-        break;
-      }
-      default: throw ArgumentError("unknown escape \\" + std::string(1, kind) + " in " + Quoted(text));
-    }
-    plainStart = i + 1;
-  }
-  out += Utf16FromUtf8(text.substr(plainStart));
-  return out;
-}
-
 ConnectOptions ParseConnectOptions(std::span<char* const> args) {
   ConnectOptions options;
   std::vector<std::string_view> plain;
@@ -80,8 +48,14 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     if (name == "--help") options.help = true;
     else if (name == "--user") options.user = reader.Value();
     else if (name == "--password-file") options.passwordFile = reader.Value();
-    else if (name == "--lang") options.lang = ParseLang(name, reader.Value());
-    else if (name == "--term") options.termType = reader.Value();
+    else if (name == "--lang") {
+      options.lang = ParseLang(name, reader.Value());
+      options.langGiven = true;
+    } else if (name == "--term") {
+      options.termType = reader.Value();
+      options.termGiven = true;
+    }
+    else if (name == "--site") options.site = reader.Value();
     else if (name == "--timeout") options.timeoutSeconds = ParsePositive(name, reader.Value());
     else if (name == "--format") {
       const std::string_view value = reader.Value();
@@ -89,7 +63,8 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
       options.cellsFormat = value == "cells";
     }
     else if (name == "--expect") options.steps.push_back({ConnectStep::Expect, Utf16FromUtf8(reader.Value())});
-    else if (name == "--send") options.steps.push_back({ConnectStep::Send, DecodeSendText(reader.Value())});
+    else if (name == "--send") options.steps.push_back({ConnectStep::Send, KeyText(reader.Value())});
+    else if (name == "--wait") options.steps.push_back({ConnectStep::Wait, {}, ParsePositive(name, reader.Value())});
     else if (name == "--known-hosts") options.knownHostsFile = reader.Value();
     else if (name == "--accept-new-host-key") options.acceptNewHostKey = true;
     else if (name == "--ca-file") options.caFile = reader.Value();
@@ -99,12 +74,18 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     else throw ArgumentError("unknown option " + std::string(name));
   }
   if (options.help) return options;
-  if (plain.size() != 3) throw ArgumentError("connect takes a protocol, a host and a port");
+  if (options.timeoutSeconds > 86400) throw ArgumentError("--timeout is at most 86400 seconds");
+  for (const ConnectStep& step : options.steps)
+    if (step.seconds > 86400) throw ArgumentError("--wait is at most 86400 seconds");
+  if (!options.site.empty()) {
+    if (!plain.empty()) throw ArgumentError("connect --site takes no protocol, host or port");
+    return options;
+  }
+  if (plain.size() != 3) throw ArgumentError("connect takes a protocol, a host and a port (or --site NAME)");
   options.protocol = ParseProtocol(plain[0]);
   options.host = plain[1];
   if (options.host.empty()) throw ArgumentError("the host name is empty");
   options.port = ParsePort(plain[2]);
-  if (options.timeoutSeconds > 86400) throw ArgumentError("--timeout is at most 86400 seconds");
   return options;
 }
 

@@ -11,8 +11,9 @@
 namespace quill::cli {
 
 struct ConnectStep {
-  enum Kind { Expect, Send } kind;
+  enum Kind { Expect, Send, Wait } kind;
   std::u16string text;  // Send: escapes already decoded
+  long seconds = 0;     // Wait
 };
 
 struct ConnectOptions {
@@ -32,15 +33,13 @@ struct ConnectOptions {
   std::string passphraseFile;
   bool noAgent = false;
   std::string caFile;
+  std::string site;  // --site: the rest from the site book; --lang, --term, --user given win
+  bool langGiven = false;
+  bool termGiven = false;
   bool help = false;
 };
 
 // Throws ArgumentError.
 ConnectOptions ParseConnectOptions(std::span<char* const> args);
-
-// UTF-8 text with the escapes \r \n \e \t \\ \xHH (\xHH is the character U+00HH, typed
-// as that one byte) to UTF-16. Throws ArgumentError on an unknown or cut escape and on
-// bytes that are not UTF-8.
-std::u16string DecodeSendText(std::string_view text);
 
 }  // namespace quill::cli

@@ -27,6 +27,12 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
     : session_(session), options_(options) {
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectScript::StepTimedOut);
+  pauseTimer_.setSingleShot(true);
+  pauseTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the wait 5% early
+  connect(&pauseTimer_, &QTimer::timeout, this, [this] {
+    ++step_;
+    RunSteps();
+  });
   connect(&session_, &TelnetSession::connected, this, [this] {
     stepTimer_.stop();  // the connection came in time; the steps set the next wait
     QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
@@ -76,6 +82,14 @@ void ConnectScript::RunSteps() {
       ++step_;
       continue;
     }
+    if (step.kind == ConnectStep::Wait) {
+      if (closed_) break;
+      if (pausedStep_ != step_) {
+        pausedStep_ = step_;
+        pauseTimer_.start(int(step.seconds * 1000));
+      }
+      return;
+    }
     if (!expectMet_) CheckExpect();
     if (!expectMet_) {
       if (closed_) break;
@@ -99,9 +113,10 @@ void ConnectScript::RunSteps() {
     Finish(kConnectionFailed, failure_);
   } else {
     const ConnectStep& step = options_.steps[step_];
-    Finish(kExpectTimedOut, step.kind == ConnectStep::Expect
-                                ? QStringLiteral("the connection closed before %1 appeared").arg(Quoted(step.text))
-                                : QStringLiteral("the connection closed before %1 was sent").arg(Quoted(step.text)));
+    Finish(kExpectTimedOut,
+           step.kind == ConnectStep::Expect ? QStringLiteral("the connection closed before %1 appeared").arg(Quoted(step.text))
+           : step.kind == ConnectStep::Send ? QStringLiteral("the connection closed before %1 was sent").arg(Quoted(step.text))
+                                            : QStringLiteral("the connection closed during --wait %1").arg(step.seconds));
   }
 }
 
@@ -197,6 +212,7 @@ void ConnectScript::Finish(int status, const QString& reason) {
   if (finished_) return;
   finished_ = true;
   stepTimer_.stop();
+  pauseTimer_.stop();
   // A failure says more than a dropped text (whose alert was printed already).
   exitStatus_ = status == 0 && textDropped_ ? kTypedTextDropped : status;
   if (!reason.isEmpty()) PrintError(reason);

@@ -70,6 +70,8 @@ class ConnectScript final : public QObject {
   QString failure_;  // why the connection failed, when it did
   int exitStatus_ = 0;
   QTimer stepTimer_;
+  QTimer pauseTimer_;  // a --wait step; runs on while other events call RunSteps
+  size_t pausedStep_ = size_t(-1);
 };
 
 }  // namespace quill::cli

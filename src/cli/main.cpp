@@ -7,13 +7,15 @@
 #include "cli/commands.h"
 #include "cli/connect_command.h"
 #include "cli/replay_command.h"
+#include "cli/sites_command.h"
 
 namespace {
 
 using quill::cli::Command;
 
 // Every command of the tool; a new command adds its line here.
-const Command* const kCommands[] = {&quill::cli::kReplayCommand, &quill::cli::kConnectCommand};
+const Command* const kCommands[] = {&quill::cli::kReplayCommand, &quill::cli::kConnectCommand,
+                                     &quill::cli::kSitesCommand};
 
 void PrintUsage(std::FILE* out) {
   std::fputs("usage:\n", out);

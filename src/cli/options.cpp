@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "text/key_text.h"
+
 namespace quill::cli {
 
 namespace {
@@ -33,6 +35,14 @@ std::string_view OptionReader::Value() {
   return args_[next_++];
 }
 
+bool OptionReader::NextOption(std::vector<std::string_view>& plain) {
+  while (Next()) {
+    if (IsOption()) return true;
+    plain.push_back(Plain());
+  }
+  return false;
+}
+
 TLangType ParseLang(std::string_view name, std::string_view value) {
   if (value == "big5") return TLangType::Big5;
   if (value == "gb") return TLangType::GB;
@@ -47,6 +57,14 @@ long ParsePositive(std::string_view name, std::string_view value) {
   if (error != std::errc() || end != value.data() + value.size() || number < 1)
     throw ArgumentError(std::string(name) + " takes a positive whole number, not " + Quoted(value));
   return number;
+}
+
+std::u16string KeyText(std::string_view value) {
+  try {
+    return DecodeKeyText(value);
+  } catch (const KeyTextError& error) {
+    throw ArgumentError(error.what());
+  }
 }
 
 }  // namespace quill::cli

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/session_types.h"
 
@@ -26,6 +27,8 @@ class OptionReader {
   std::string_view Plain() const { return current_; }  // a plain argument ("-" included)
   // The value of the current option: after '=' or the following argument.
   std::string_view Value();
+  // Steps to the next option, collecting the plain arguments on the way; false at the end.
+  bool NextOption(std::vector<std::string_view>& plain);
 
  private:
   std::span<char* const> args_;
@@ -39,5 +42,6 @@ class OptionReader {
 
 TLangType ParseLang(std::string_view name, std::string_view value);  // big5 | gb | utf8 | uao
 long ParsePositive(std::string_view name, std::string_view value);   // 1 .. LONG_MAX
+std::u16string KeyText(std::string_view value);  // the escapes of text/key_text.h
 
 }  // namespace quill::cli

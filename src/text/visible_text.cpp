@@ -15,8 +15,8 @@ void AppendEscape(std::string& out, char kind, uint32_t value, int digits) {
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 15];
 }
 
-// The length of the well-formed UTF-8 sequence that starts bytes, with its code point
-// in code; 0 when the first byte starts none (overlong forms and surrogates included).
+}  // namespace
+
 size_t DecodeUtf8(std::string_view bytes, char32_t& code) {
   const auto first = uint8_t(bytes[0]);
   size_t length;
@@ -42,8 +42,6 @@ size_t DecodeUtf8(std::string_view bytes, char32_t& code) {
   if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   return length;
 }
-
-}  // namespace
 
 bool IsHiddenControl(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
@@ -93,6 +91,14 @@ std::string VisibleText(std::string_view bytes) {
     AppendVisible(out, code);
     bytes.remove_prefix(length);
   }
+  return out;
+}
+
+// Built by appending: g++ 12 warns wrongly about "'" + std::string at -O3.
+std::string QuotedVisible(std::string_view text) {
+  std::string out(1, '\'');
+  out += VisibleText(text);
+  out += '\'';
   return out;
 }
 

@@ -12,6 +12,11 @@ namespace quill {
 // separators (U+2028, U+2029).
 bool IsHiddenControl(char32_t code);
 
+// The length of the well-formed UTF-8 sequence that starts bytes (not empty), with its
+// code point in code; 0 when the first byte starts none (overlong forms and surrogates
+// included).
+size_t DecodeUtf8(std::string_view bytes, char32_t& code);
+
 // code as UTF-8; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t code);
 
@@ -22,5 +27,8 @@ void AppendVisible(std::string& out, char32_t code);
 // that is not part of well-formed UTF-8 as "\xhh". Everything else is unchanged, so
 // the result is well-formed UTF-8 and escaping it again changes nothing.
 std::string VisibleText(std::string_view bytes);
+
+// 'text' with VisibleText's escapes, for quoting what a user or a file gave in a message.
+std::string QuotedVisible(std::string_view text);
 
 }  // namespace quill

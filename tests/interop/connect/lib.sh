@@ -80,14 +80,18 @@ start_server() {
   STOPS+=("'$PEERS/$script' stop '$dir'")
 }
 
-# run NAME ARGS...: quillmere-cli connect ARGS; sets OUT, ERR and RC.
-run() {
-  NAME=$1
-  shift
-  OUT=$("$CLI" connect "$@" 2>"$WORK/stderr")
+# run_command COMMAND NAME ARGS...: quillmere-cli COMMAND ARGS; sets OUT, ERR and RC.
+run_command() {
+  local command=$1
+  NAME=$2
+  shift 2
+  OUT=$("$CLI" "$command" "$@" 2>"$WORK/stderr")
   RC=$?
   ERR=$(cat "$WORK/stderr")
 }
+
+# run NAME ARGS...: quillmere-cli connect ARGS.
+run() { run_command connect "$@"; }
 
 fail() {
   echo "FAIL: $NAME: $1"

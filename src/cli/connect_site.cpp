@@ -1,0 +1,53 @@
+#include "cli/connect_site.h"
+
+#include <cstdio>
+
+#include "cli/options.h"
+#include "keyring/keyring.h"
+#include "sitebook/site_store.h"
+#include "text/visible_text.h"
+
+namespace quill::cli {
+
+namespace {
+
+TCryptType CryptType(SiteProtocol protocol) {
+  switch (protocol) {
+    case SiteProtocol::Telnet: return TCryptType::NoneCrypt;
+    case SiteProtocol::Ssh: return TCryptType::SSH;
+    case SiteProtocol::Telnets: return TCryptType::SSL;
+  }
+  return TCryptType::NoneCrypt;
+}
+
+void Notice(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  std::fprintf(stderr, "quillmere-cli connect: %s\n",
+               VisibleText(std::string_view(utf8.constData(), size_t(utf8.size()))).c_str());
+}
+
+}  // namespace
+
+void ApplySite(ConnectOptions& options, std::string& password) {
+  const SiteStore::Loaded loaded = SiteStore().Load();
+  if (!loaded.error.isEmpty()) throw ArgumentError(loaded.error.toStdString());
+  const int index = loaded.book.Find(options.site);
+  if (index < 0) throw ArgumentError("no site called " + QuotedVisible(options.site) + " in the site book");
+  const Site& site = loaded.book.Records()[size_t(index)].site;
+  options.protocol = CryptType(site.address.protocol);
+  options.host = site.address.host;
+  options.port = site.address.port;
+  if (!options.langGiven) options.lang = site.lang;
+  if (!options.termGiven) options.termType = site.termType;
+  if (options.user.empty()) options.user = LoginUser(site);
+  if (!options.passwordFile.empty()) return;
+  KeyringResult stored = Keyring().Read(QString::fromStdString(site.name));
+  switch (stored.status) {
+    case KeyringStatus::Ok: password.swap(stored.secret); break;
+    case KeyringStatus::NotFound: break;
+    case KeyringStatus::Unreachable: Notice(QString::fromLatin1(kNoKeyringNotice)); break;
+    case KeyringStatus::Failed: Notice(QStringLiteral("the keyring refused: ") + stored.message); break;
+  }
+}
+
+}  // namespace quill::cli

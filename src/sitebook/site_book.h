@@ -1,0 +1,35 @@
+#pragma once
+// The site book in the reader's order, with what its file held that this program does
+// not know (kept so that an older program saving the file loses nothing).
+#include <QVariantMap>
+#include <string_view>
+#include <vector>
+
+#include "sites/site.h"
+
+namespace quill {
+
+struct SiteRecord {
+  Site site;
+  QVariantMap otherKeys;  // keys of the site's group this program does not know
+};
+
+class SiteBook {
+ public:
+  const std::vector<SiteRecord>& Records() const { return records_; }
+  // The index of the site called name (letter case aside), or -1.
+  int Find(std::string_view name) const;
+  // Adds the site at the end. A site of the same name is replaced in its place (keeping
+  // its unknown keys) when replace is set; otherwise SiteError.
+  void Add(const Site& site, bool replace);
+  void Append(SiteRecord record);  // the caller made sure the name is new
+  bool Remove(std::string_view name);
+
+  // Top-level keys and groups of the file that are not sites ("group/key" paths).
+  QVariantMap otherKeys;
+
+ private:
+  std::vector<SiteRecord> records_;
+};
+
+}  // namespace quill
