@@ -1,8 +1,8 @@
 #pragma once
 // Runs the --expect/--send steps of quillmere-cli connect against a session and decides
 // the exit status. Success needs every step done, all typed text taken and the session
-// established: the shell's channel open for SSH, the host's first output processed for
-// Telnet and SSL.
+// established: the shell's channel open for SSH, for Telnet and SSL the host's first
+// output that changed the screen (Telnet negotiation alone is no session).
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -61,6 +61,7 @@ class ConnectScript final : public QObject {
   bool expectMet_ = false;
   bool established_ = false;
   bool closed_ = false;
+  bool hostSpoke_ = false;  // anything at all came from the host
   bool textDropped_ = false;
   bool finished_ = false;
   Wait wait_ = Wait::Connection;
