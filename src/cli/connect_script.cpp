@@ -46,7 +46,8 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   if (options_.protocol == TCryptType::SSH)
     connect(&session_, &TelnetSession::shellOpened, this, &ConnectScript::OnEstablished);
   else  // queued: the read has been processed by then
-    connect(&session_, &TelnetSession::readEvent, this, &ConnectScript::OnEstablished, Qt::QueuedConnection);
+    connect(&session_, &TelnetSession::hostOutput, this, &ConnectScript::OnEstablished, Qt::QueuedConnection);
+  connect(&session_, &TelnetSession::readEvent, this, [this] { hostSpoke_ = true; });
   // The screen is checked as soon as it changes, before a close in the same read could
   // blank it (and again after the close, which may show why); the next steps run once
   // the read event is over.
@@ -61,6 +62,8 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   connect(&session_, &TelnetSession::error, this,
           [this](TErrorEvent, int, const QString& message) { OnError(message); });
   connect(&session_, &TelnetSession::alert, this, [](const QString& message) { PrintError(message); });
+  // The screen printed is the one the host left, without the reason shown after it.
+  connect(&session_, &TelnetSession::sshEnded, this, [](const QString& reason) { PrintError(reason.trimmed()); });
   connect(&session_, &TelnetSession::typedTextDropped, this, [this] { textDropped_ = true; });
   connect(&session_, &TelnetSession::loginFailed, this, [this](const QString& reason) {
     if (failure_.isEmpty()) failure_ = reason.trimmed();
@@ -189,12 +192,14 @@ void ConnectScript::StepTimedOut() {
 }
 
 QString ConnectScript::NoSessionReason() const {
-  if (closed_)
-    return options_.protocol == TCryptType::SSH
-               ? QStringLiteral("the connection closed before the SSH shell opened")
-               : QStringLiteral("the connection closed before the host sent anything");
+  if (options_.protocol != TCryptType::SSH && hostSpoke_)
+    return closed_ ? QStringLiteral("the host sent only Telnet negotiation, nothing to show, before it closed the connection")
+                   : QStringLiteral("the host sent only Telnet negotiation, nothing to show, within %1 s")
+                         .arg(options_.timeoutSeconds);
   if (options_.protocol != TCryptType::SSH)
-    return QStringLiteral("nothing from the host within %1 s").arg(options_.timeoutSeconds);
+    return closed_ ? QStringLiteral("the connection closed before the host sent anything")
+                   : QStringLiteral("nothing from the host within %1 s").arg(options_.timeoutSeconds);
+  if (closed_) return QStringLiteral("the connection closed before the SSH shell opened");
   return session_.FLoginPending
              ? QStringLiteral("the SSH shell did not open within %1 s: the login prompt still waits for an answer "
                               "(wrong user name or password?)")

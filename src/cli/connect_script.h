@@ -1,10 +1,11 @@
 #pragma once
 // Runs the --expect/--send steps of quillmere-cli connect against a session and decides
 // the exit status. Success needs every step done, all typed text taken and the session
-// established: the shell's channel open for SSH, the host's first output processed for
-// Telnet and SSL. With a site's runner, the runner connects and logs in; --send steps
-// wait for its auto-login, and a dropped session the runner will reconnect is not the
-// end: the steps wait for it, their time limits suspended until the session is back.
+// established: the shell's channel open for SSH, for Telnet and SSL the host's first
+// output that changed the screen (Telnet negotiation alone is no session). With a
+// site's runner, the runner connects and logs in; --send steps wait for its auto-login,
+// and a dropped session the runner will reconnect is not the end: the steps wait for
+// it, their time limits suspended until the session is back.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -69,6 +70,7 @@ class ConnectScript final : public QObject {
   bool expectMet_ = false;
   bool established_ = false;
   bool closed_ = false;
+  bool hostSpoke_ = false;  // anything at all came from the host
   bool textDropped_ = false;
   bool finished_ = false;
   Wait wait_ = Wait::Connection;
