@@ -222,10 +222,12 @@ void TelnetSession::LogFailed(std::string_view message) {
 void TelnetSession::SendText(std::u16string_view text) {
   const std::string bytes = EncodeForHost(text, LangType(), ChineseTrans());
   SendToHost(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()), true);
+  emit userInput();
 }
 
 void TelnetSession::SendText(std::string_view bytes) {
   SendToHost(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()), true);
+  emit userInput();
 }
 
 // User data on a Telnet connection has every byte 255 doubled, so the host never reads

@@ -181,6 +181,9 @@ class TelnetSession final : public QObject, private SessionHost {
   // An SSH session's shell channel was confirmed: the login is over, and text typed
   // ahead of it has been sent.
   void shellOpened();
+  // User data went to the host through SendText (keys, paste, typed text): the reader is
+  // not idle. Protocol replies do not count.
+  void userInput();
 
  private:
   // SessionHost
