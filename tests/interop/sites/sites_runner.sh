@@ -28,10 +28,16 @@ session_pid() {
   listener=$(cat "$BBSHOME"/run/mbbsd."$PORT".*.pid)
   ps -o pid=,args= --ppid "$listener" | awk '/: tester/ {print $1}'
 }
-# await_session: until a tester session is logged in (at most 10 s).
+# await_session: until a tester session started after the last in_background is logged
+# in (at most 10 s); sessions of earlier runs that linger do not count.
 await_session() {
-  local wait
-  for wait in $(seq 100); do [ -n "$(session_pid)" ] && return 0; sleep 0.1; done
+  local wait pid
+  for wait in $(seq 100); do
+    for pid in $(session_pid); do
+      grep -qx "$pid" <<<"$PRIOR" || return 0
+    done
+    sleep 0.1
+  done
   return 1
 }
 # no_session: until the tester sessions of earlier runs have ended (at most 5 s).
@@ -44,6 +50,7 @@ in_background() {
   local name=$1
   shift
   no_session
+  PRIOR=$(session_pid)
   "$CLI" connect "$@" >"$WORK/$name.out" 2> >(while IFS= read -r line; do
     printf '%s %s\n' "$(date +%s.%N)" "$line"; done >"$WORK/$name.err") &
   BACKGROUND=$!
@@ -74,7 +81,7 @@ NAME="a dropped session logs in again and returns to the board"
 in_background drop --site bbs --expect 主功能表 --send s --send 'SYSOP\r' --expect '看板《SYSOP》' --wait 5 \
   --expect '看板《SYSOP》'
 await_session && sleep 1.5
-victim=$(session_pid)
+victim=$(session_pid | grep -vxF "$PRIOR" | head -1)
 [ -n "$victim" ] && kill "$victim"
 joined drop
 # The last --expect sees only a screen drawn after the reconnect.
