@@ -28,7 +28,12 @@ constexpr uint8_t kDefaultCharset = 1;  // the font character set code of "defau
 }  // namespace
 
 TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
-    : QMainWindow(parent), store_(std::move(store)), fontCharset_(kDefaultCharset) {
+    : QMainWindow(parent),
+      store_(std::move(store)),
+      fontCharset_(kDefaultCharset),
+      passwords_([this](const QString& notice) {
+        ShowMessageBox(this, QMessageBox::Information, QStringLiteral("QuillmereTelnet"), notice);
+      }) {
   setObjectName(QStringLiteral("TelnetForm"));
   setWindowTitle(QString::fromUtf8(kTitle));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -86,6 +91,12 @@ TQuillmereTelnet* TTelnetForm::CurrentSession() const {
   return index <= 0 ? QuillmereTelnet : FSessions[size_t(index)];
 }
 
+int TTelnetForm::SlotOf(const TQuillmereTelnet* session) const {
+  for (int k = 1; k <= kExtraSlots; ++k)
+    if (FSessions[size_t(k)] == session) return k;
+  return 0;
+}
+
 TQuillmereTelnet* TTelnetForm::NewSessionTab() {
   int k = 1;
   while (k <= kExtraSlots && FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) ++k;
@@ -135,12 +146,14 @@ void TTelnetForm::CreateMenus() {
 
   miConnect = submenu(nullptr, "miConnect", QStringLiteral("Connect(&C)"));
   miConnectOpen = item(miConnect, "miConnectOpen", QStringLiteral("Remote Server&R)..."));
+  miConnectSiteBook = item(miConnect, "miConnectSiteBook", QStringLiteral("Site &Book..."));
   miConnectClose = item(miConnect, "miConnectClose", QStringLiteral("Disconnect(&D)"));
   miConnectClose->setEnabled(false);
   separator(miConnect, "miConnectLine");
   miConnectExit = item(miConnect, "miConnectExit", QStringLiteral("Exit(&X)"));
   miConnectExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   connect(miConnectOpen, &QAction::triggered, this, &TTelnetForm::miConnectOpenClick);
+  connect(miConnectSiteBook, &QAction::triggered, this, &TTelnetForm::miConnectSiteBookClick);
   connect(miConnectClose, &QAction::triggered, this, &TTelnetForm::miConnectCloseClick);
   connect(miConnectExit, &QAction::triggered, this, &QWidget::close);
 
@@ -268,7 +281,8 @@ void TTelnetForm::miConnectCloseClick() {
 
 void TTelnetForm::QuillmereTelnetConnect(TQuillmereTelnet* sender) {
   sender->setFocus();
-  AddHostEntry();
+  // The history is the connect dialog's: a site is in the site book already.
+  if (!siteSlots_[size_t(SlotOf(sender))]) AddHostEntry();
 }
 
 void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {

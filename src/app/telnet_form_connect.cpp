@@ -17,8 +17,8 @@ namespace quill {
 
 namespace {
 
-// The Connect menu's fixed items: Remote Server, Disconnect, the separator, Exit.
-constexpr int kFixedConnectItems = 4;
+// The Connect menu's fixed items: Remote Server, Site Book, Disconnect, the separator, Exit.
+constexpr int kFixedConnectItems = 5;
 
 // Ports are 16 bits: a larger number would reach another port than the one recorded.
 bool ValidPort(int32_t port) { return port >= 0 && port <= 65535; }
@@ -63,6 +63,7 @@ bool TTelnetForm::ConnectCurrentTab(const std::string& userName, const std::stri
     session = NewSessionTab();
     if (!session) return false;
   }
+  siteSlots_[size_t(SlotOf(session))] = false;
   session->SetTermType(FParams.FTerm.toStdString());
   session->WriteLangType(FParams.FLang);
   session->WriteCryptType(FParams.FCrypt);
@@ -91,6 +92,7 @@ void TTelnetForm::HistoryItemClick(QAction* item) {
 void TTelnetForm::ConnectFromCommandLine(const QString& argument) {
   FParams.FHost = TrimBlanks(argument);
   FParams.FTerm = QStringLiteral("ansi");
+  siteSlots_[0] = false;
   QuillmereTelnet->SetTermType("ansi");
   QuillmereTelnet->Connect(FParams.FHost, uint16_t(FParams.FPort), {}, {});
 }

@@ -4,21 +4,13 @@
 
 #include "cli/options.h"
 #include "keyring/keyring.h"
+#include "session/site_crypt_type.h"
 #include "sitebook/site_store.h"
 #include "text/visible_text.h"
 
 namespace quill::cli {
 
 namespace {
-
-TCryptType CryptType(SiteProtocol protocol) {
-  switch (protocol) {
-    case SiteProtocol::Telnet: return TCryptType::NoneCrypt;
-    case SiteProtocol::Ssh: return TCryptType::SSH;
-    case SiteProtocol::Telnets: return TCryptType::SSL;
-  }
-  return TCryptType::NoneCrypt;
-}
 
 void Notice(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
@@ -34,7 +26,7 @@ void ApplySite(ConnectOptions& options, std::string& password) {
   const int index = loaded.book.Find(options.site);
   if (index < 0) throw ArgumentError("no site called " + QuotedVisible(options.site) + " in the site book");
   const Site& site = loaded.book.Records()[size_t(index)].site;
-  options.protocol = CryptType(site.address.protocol);
+  options.protocol = SiteCryptType(site.address.protocol);
   options.host = site.address.host;
   options.port = site.address.port;
   if (!options.langGiven) options.lang = site.lang;
