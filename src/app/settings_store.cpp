@@ -26,10 +26,6 @@ constexpr int32_t kDefaultHistoryCount = 4;
 // The Connect menu gives each history item its position as access key, "&1" to "&9";
 // a tenth item would share "1" with the first, so nine is as many as the menu can show.
 constexpr int32_t kMaxHistoryCount = 9;
-// Point sizes a 80 x 24 window can be drawn with: smaller is unreadable, larger no
-// longer fits a screen (and a cell row image of thousands of points cannot be allocated).
-constexpr int32_t kMinFontSize = 6;
-constexpr int32_t kMaxFontSize = 72;
 
 // A value that is not plain text (a list, say, from an edited file) counts as missing.
 QString Text(const QSettings& store, const QString& name) {

@@ -11,6 +11,11 @@
 
 namespace quill {
 
+// Point sizes a 80 x 24 window can be drawn with: smaller is unreadable, larger no
+// longer fits a screen (and a cell row image of thousands of points cannot be allocated).
+inline constexpr int32_t kMinFontSize = 6;
+inline constexpr int32_t kMaxFontSize = 72;
+
 // What start-up takes from the store; an absent field leaves the design state.
 struct StoredSettings {
   std::optional<int32_t> top, left;

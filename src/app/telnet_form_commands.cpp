@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
 #include <optional>
 
 #include "app/about_box.h"
@@ -48,6 +49,9 @@ void TTelnetForm::miTermCaretFontClick() {
   const QFont chosen = QFontDialog::getFont(&ok, FontDialog, this);
   if (!ok) return;
   FontDialog = Regular(chosen);
+  // A size typed into the dialog is held to the range a start accepts.
+  const int size = PointSize(FontDialog, QuillmereTelnet->logicalDpiY());
+  if (size < kMinFontSize || size > kMaxFontSize) FontDialog.setPointSize(std::clamp(size, kMinFontSize, kMaxFontSize));
   CurrentSession()->setFont(FontDialog);
   // The first page's font is the one kept across runs.
   const QFont kept = QuillmereTelnet->font();

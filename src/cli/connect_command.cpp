@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "cli/options.h"
 #include "cli/secret_file.h"
 #include "session/session.h"
+#include "session/site_runner.h"
 
 namespace quill::cli {
 
@@ -35,11 +38,15 @@ constexpr std::string_view kDetails =
     "  --site takes protocol, host, port, lang, term and user from the site book (see sites\n"
     "  --help; options given here win) and the password from the keyring unless\n"
     "  --password-file is given; with no keyring reachable a notice, and the session asks.\n"
+    "  A site also logs in by itself, sends its anti-idle text and, with reconnect on,\n"
+    "  connects again after a drop (stderr: reconnecting: try N in S s) and returns to the\n"
+    "  board; --send steps wait for the login, and every step waits across a reconnect\n"
+    "  (its --timeout starts again once the session is back).\n"
     "  SSH logs in with the agent's keys (unless --no-agent), then the --identity files\n"
     "  (default ~/.ssh/id_ed25519, id_ecdsa, id_rsa), keyboard-interactive, the password.\n"
     "  After the steps the session must be established (SSH: the shell open; Telnet, SSL:\n"
-    "  the host's first output), within --timeout. The screen is printed at the end, or as\n"
-    "  it stood when the connection closed.\n"
+    "  the host's first output that changes the screen), within --timeout. The screen is\n"
+    "  printed at the end, or as it stood when the connection closed.\n"
     "  Exit status: 0 every step done and the session established, 1 an --expect timed out\n"
     "  or the connection closed before the steps were done, 2 bad arguments, 3 the\n"
     "  connection failed or was refused, no session was established, or a host key was\n"
@@ -65,6 +72,7 @@ int RunConnect(std::span<char* const> args) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   ConnectOptions options;
+  std::optional<Site> site;
   std::string password;
   SSHAuthOptions auth;
   QList<QSslCertificate> authorities;
@@ -75,7 +83,7 @@ int RunConnect(std::span<char* const> args) {
                   kDetails.data());
       return 0;
     }
-    if (!options.site.empty()) ApplySite(options, password);
+    if (!options.site.empty()) site = ApplySite(options, password);
     if (!options.passwordFile.empty()) password = ReadSecretLine(options.passwordFile);
     for (const std::string& identity : options.identityFiles) {
       if (!std::ifstream(identity)) throw ArgumentError("cannot read " + identity + ": " + std::strerror(errno));
@@ -97,7 +105,14 @@ int RunConnect(std::span<char* const> args) {
   if (!options.knownHostsFile.empty()) session.SetKnownHostsFile(options.knownHostsFile);
   session.AddCaCertificates(authorities);
   session.SetSshAuthOptions(std::move(auth));
-  ConnectScript script(session, options);
+  // A site logs in, stays logged in and reconnects as it says.
+  std::unique_ptr<SiteRunner> runner;
+  if (site) {
+    std::optional<std::u16string> sitePassword;
+    if (!password.empty()) sitePassword = QString::fromStdString(password).toStdU16String();
+    runner = std::make_unique<SiteRunner>(session, std::move(*site), std::move(sitePassword));
+  }
+  ConnectScript script(session, options, runner.get());
   QMetaObject::invokeMethod(&script, [&] {
     script.Start(password);
     explicit_bzero(password.data(), password.size());

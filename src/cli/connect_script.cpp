@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/screen_output.h"
+#include "sites/reconnect_policy.h"
 #include "text/visible_text.h"
 
 namespace quill::cli {
@@ -23,8 +24,8 @@ QString Quoted(const std::u16string& text) {
 
 }  // namespace
 
-ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& options)
-    : session_(session), options_(options) {
+ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& options, SiteRunner* runner)
+    : session_(session), options_(options), runner_(runner) {
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectScript::StepTimedOut);
   pauseTimer_.setSingleShot(true);
@@ -35,12 +36,18 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   });
   connect(&session_, &TelnetSession::connected, this, [this] {
     stepTimer_.stop();  // the connection came in time; the steps set the next wait
+    if (closed_) {  // the runner connected again: a fresh screen, all of it new
+      closed_ = false;
+      failure_.clear();
+      before_ = Snapshot();
+    }
     QMetaObject::invokeMethod(this, &ConnectScript::RunSteps, Qt::QueuedConnection);
   });
   if (options_.protocol == TCryptType::SSH)
     connect(&session_, &TelnetSession::shellOpened, this, &ConnectScript::OnEstablished);
   else  // queued: the read has been processed by then
-    connect(&session_, &TelnetSession::readEvent, this, &ConnectScript::OnEstablished, Qt::QueuedConnection);
+    connect(&session_, &TelnetSession::hostOutput, this, &ConnectScript::OnEstablished, Qt::QueuedConnection);
+  connect(&session_, &TelnetSession::readEvent, this, [this] { hostSpoke_ = true; });
   // The screen is checked as soon as it changes, before a close in the same read could
   // blank it (and again after the close, which may show why); the next steps run once
   // the read event is over.
@@ -55,16 +62,41 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   connect(&session_, &TelnetSession::error, this,
           [this](TErrorEvent, int, const QString& message) { OnError(message); });
   connect(&session_, &TelnetSession::alert, this, [](const QString& message) { PrintError(message); });
+  // The screen printed is the one the host left, without the reason shown after it.
+  connect(&session_, &TelnetSession::sshEnded, this, [](const QString& reason) { PrintError(reason.trimmed()); });
   connect(&session_, &TelnetSession::typedTextDropped, this, [this] { textDropped_ = true; });
   connect(&session_, &TelnetSession::loginFailed, this, [this](const QString& reason) {
     if (failure_.isEmpty()) failure_ = reason.trimmed();
   });
   connect(&session_, &TelnetSession::hostKeyQuestion, this, &ConnectScript::OnHostKeyQuestion, Qt::QueuedConnection);
+  if (runner_) ConnectRunner();
 }
+
+void ConnectScript::ConnectRunner() {
+  connect(runner_, &SiteRunner::notice, this, [](const QString& line) { PrintError(line); });
+  connect(runner_, &SiteRunner::reconnectWaiting, this, [](int tryNumber, int seconds) {
+    std::fprintf(stderr, "%s\n", ReconnectLine(tryNumber, seconds).c_str());
+    std::fflush(stderr);
+  });
+  // quillmere-cli reads no keys: the reader cannot answer here.
+  connect(runner_, &SiteRunner::passwordNeeded, this, [this] {
+    PrintError(QStringLiteral("auto-login needs the password of site '%1': none is stored in the keyring "
+                              "(sites add --password-file, or connect --password-file)")
+                   .arg(QString::fromStdString(runner_->GetSite().name)));
+  });
+  // --send steps wait for the login to end.
+  for (auto signal : {&SiteRunner::loggedIn, &SiteRunner::loginStopped})
+    connect(runner_, signal, this, &ConnectScript::RunSteps, Qt::QueuedConnection);
+}
+
+bool ConnectScript::Ended() const { return closed_ && !(runner_ && runner_->ReconnectPending()); }
 
 void ConnectScript::Start(const std::string& password) {
   before_ = Snapshot();
-  session_.Connect(QString::fromStdString(options_.host), options_.port, options_.user, password);
+  if (runner_)
+    runner_->Start();
+  else
+    session_.Connect(QString::fromStdString(options_.host), options_.port, options_.user, password);
   stepTimer_.start(int(options_.timeoutSeconds * 1000));  // the connection is the first wait
 }
 
@@ -74,13 +106,14 @@ void ConnectScript::RunSteps() {
   while (step_ < options_.steps.size()) {
     const ConnectStep& step = options_.steps[step_];
     if (step.kind == ConnectStep::Send) {
-      if (closed_) break;
+      if (Ended()) break;
+      if (closed_ || (runner_ && runner_->LoginRunning())) return;  // until the session is back and logged in
       session_.TypeText(step.text);
       ++step_;
       continue;
     }
     if (step.kind == ConnectStep::Wait) {
-      if (closed_) break;
+      if (Ended()) break;
       if (pausedStep_ != step_) {
         pausedStep_ = step_;
         pauseTimer_.start(int(step.seconds * 1000));
@@ -89,7 +122,8 @@ void ConnectScript::RunSteps() {
     }
     if (!expectMet_) CheckExpect();
     if (!expectMet_) {
-      if (closed_) break;
+      if (Ended()) break;
+      if (closed_) return;  // a reconnect is pending: the time limit starts again with the session
       wait_ = Wait::Expect;
       stepTimer_.start(int(options_.timeoutSeconds * 1000));
       return;
@@ -100,7 +134,7 @@ void ConnectScript::RunSteps() {
   if (step_ == options_.steps.size()) {
     if (established_) {
       Finish(0, {});
-    } else if (!closed_) {
+    } else if (!Ended()) {
       wait_ = Wait::Session;
       stepTimer_.start(int(options_.timeoutSeconds * 1000));
     } else {
@@ -158,12 +192,14 @@ void ConnectScript::StepTimedOut() {
 }
 
 QString ConnectScript::NoSessionReason() const {
-  if (closed_)
-    return options_.protocol == TCryptType::SSH
-               ? QStringLiteral("the connection closed before the SSH shell opened")
-               : QStringLiteral("the connection closed before the host sent anything");
+  if (options_.protocol != TCryptType::SSH && hostSpoke_)
+    return closed_ ? QStringLiteral("the host sent only Telnet negotiation, nothing to show, before it closed the connection")
+                   : QStringLiteral("the host sent only Telnet negotiation, nothing to show, within %1 s")
+                         .arg(options_.timeoutSeconds);
   if (options_.protocol != TCryptType::SSH)
-    return QStringLiteral("nothing from the host within %1 s").arg(options_.timeoutSeconds);
+    return closed_ ? QStringLiteral("the connection closed before the host sent anything")
+                   : QStringLiteral("nothing from the host within %1 s").arg(options_.timeoutSeconds);
+  if (closed_) return QStringLiteral("the connection closed before the SSH shell opened");
   return session_.FLoginPending
              ? QStringLiteral("the SSH shell did not open within %1 s: the login prompt still waits for an answer "
                               "(wrong user name or password?)")
@@ -173,8 +209,16 @@ QString ConnectScript::NoSessionReason() const {
 
 void ConnectScript::OnError(const QString& message) {
   if (failure_.isEmpty()) failure_ = message;
-  // Without a connection there is nothing more to wait for.
-  if (!session_.Connected() && !finished_) Finish(kConnectionFailed, failure_);
+  // Without a connection there is nothing more to wait for, unless the runner connects
+  // again (it hears of the error too: asked once the event is over).
+  if (session_.Connected()) return;
+  const auto finishUnlessReconnecting = [this] {
+    if (!finished_ && !(runner_ && runner_->ReconnectPending())) Finish(kConnectionFailed, failure_);
+  };
+  if (runner_)
+    QMetaObject::invokeMethod(this, finishUnlessReconnecting, Qt::QueuedConnection);
+  else
+    finishUnlessReconnecting();
 }
 
 void ConnectScript::OnHostKeyQuestion(const QString& host, quint16 port, const QString& keyType,
@@ -216,7 +260,10 @@ void ConnectScript::Finish(int status, const QString& reason) {
     std::fwrite(screen.data(), 1, screen.size(), stdout);
     std::fflush(stdout);
   }
-  session_.Disconnect();
+  if (runner_)
+    runner_->Disconnect();  // the reader's end: never reconnected
+  else
+    session_.Disconnect();
   QCoreApplication::exit(exitStatus_);
 }
 

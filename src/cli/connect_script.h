@@ -1,8 +1,11 @@
 #pragma once
 // Runs the --expect/--send steps of quillmere-cli connect against a session and decides
 // the exit status. Success needs every step done, all typed text taken and the session
-// established: the shell's channel open for SSH, the host's first output processed for
-// Telnet and SSL.
+// established: the shell's channel open for SSH, for Telnet and SSL the host's first
+// output that changed the screen (Telnet negotiation alone is no session). With a
+// site's runner, the runner connects and logs in; --send steps wait for its auto-login,
+// and a dropped session the runner will reconnect is not the end: the steps wait for
+// it, their time limits suspended until the session is back.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -12,6 +15,7 @@
 
 #include "cli/connect_options.h"
 #include "session/session.h"
+#include "session/site_runner.h"
 
 namespace quill::cli {
 
@@ -24,7 +28,8 @@ class ConnectScript final : public QObject {
   Q_OBJECT
 
  public:
-  ConnectScript(TelnetSession& session, const ConnectOptions& options);
+  // runner: connect --site's, or nullptr.
+  ConnectScript(TelnetSession& session, const ConnectOptions& options, SiteRunner* runner = nullptr);
 
   // Connects and runs the steps; the event loop ends with the exit status.
   void Start(const std::string& password);
@@ -35,6 +40,9 @@ class ConnectScript final : public QObject {
   enum class Wait { Connection, Expect, Session };
 
   void RunSteps();
+  void ConnectRunner();
+  // Closed, and no reconnect pending.
+  bool Ended() const;
   void CheckExpect();
   void OnEstablished();
   void StepTimedOut();
@@ -57,10 +65,12 @@ class ConnectScript final : public QObject {
 
   TelnetSession& session_;
   const ConnectOptions& options_;
+  SiteRunner* runner_;
   size_t step_ = 0;
   bool expectMet_ = false;
   bool established_ = false;
   bool closed_ = false;
+  bool hostSpoke_ = false;  // anything at all came from the host
   bool textDropped_ = false;
   bool finished_ = false;
   Wait wait_ = Wait::Connection;

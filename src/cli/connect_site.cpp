@@ -4,7 +4,7 @@
 
 #include "cli/options.h"
 #include "keyring/keyring.h"
-#include "session/site_crypt_type.h"
+#include "session/site_runner.h"
 #include "sitebook/site_store.h"
 #include "text/visible_text.h"
 
@@ -20,19 +20,22 @@ void Notice(const QString& text) {
 
 }  // namespace
 
-void ApplySite(ConnectOptions& options, std::string& password) {
+Site ApplySite(ConnectOptions& options, std::string& password) {
   const SiteStore::Loaded loaded = SiteStore().Load();
   if (!loaded.error.isEmpty()) throw ArgumentError(loaded.error.toStdString());
   const int index = loaded.book.Find(options.site);
   if (index < 0) throw ArgumentError("no site called " + QuotedVisible(options.site) + " in the site book");
-  const Site& site = loaded.book.Records()[size_t(index)].site;
-  options.protocol = SiteCryptType(site.address.protocol);
+  Site site = loaded.book.Records()[size_t(index)].site;
+  options.protocol = CryptTypeOf(site.address.protocol);
   options.host = site.address.host;
   options.port = site.address.port;
   if (!options.langGiven) options.lang = site.lang;
   if (!options.termGiven) options.termType = site.termType;
   if (options.user.empty()) options.user = LoginUser(site);
-  if (!options.passwordFile.empty()) return;
+  site.lang = options.lang;
+  site.termType = options.termType;
+  (site.address.protocol == SiteProtocol::Ssh ? site.address.user : site.user) = options.user;
+  if (!options.passwordFile.empty()) return site;
   KeyringResult stored = Keyring().Read(QString::fromStdString(site.name));
   switch (stored.status) {
     case KeyringStatus::Ok: password.swap(stored.secret); break;
@@ -40,6 +43,7 @@ void ApplySite(ConnectOptions& options, std::string& password) {
     case KeyringStatus::Unreachable: Notice(QString::fromLatin1(kNoKeyringNotice)); break;
     case KeyringStatus::Failed: Notice(QStringLiteral("the keyring refused: ") + stored.message); break;
   }
+  return site;
 }
 
 }  // namespace quill::cli

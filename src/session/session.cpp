@@ -39,6 +39,13 @@ TelnetSession::TelnetSession(QObject* parent)
   connect(FClientSocket, &QSslSocket::encrypted, this, [this] { HandleConnectEvent(); });
   connect(FClientSocket, &QAbstractSocket::disconnected, this, [this] { HandleDisconnectEvent(); });
   connect(FClientSocket, &QIODevice::readyRead, this, [this] { HandleReadEvent(); });
+  // A host that sends without end while the session holds its reading (or a dialog runs)
+  // fills this much, then waits in the system's buffers.
+  FClientSocket->setReadBufferSize(kReadBufferSize);
+  connect(FClientSocket, &QIODevice::bytesWritten, this, [this] { HandleBytesWritten(); });
+  connect(FClientSocket, &QSslSocket::encryptedBytesWritten, this, [this] { HandleBytesWritten(); });
+  stallTimer_.setSingleShot(true);
+  connect(&stallTimer_, &QTimer::timeout, this, [this] { HandleOutputStalled(); });
   connect(FClientSocket, &QAbstractSocket::errorOccurred, this, [this] { HandleSocketError(); });
   connect(FClientSocket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
     for (const QSslError& e : errors) tlsProblems_ << e.errorString();
@@ -121,6 +128,7 @@ void TelnetSession::HandleConnectEvent() {
 void TelnetSession::HandleDisconnectEvent() {
   if (!FConnected) return;  // reported once, and only after a connect event
   FConnected = false;
+  stallTimer_.stop();
   DropTypedAhead();
   emit disconnected();
   const bool caretWasShown = FCaretShown;
@@ -132,31 +140,34 @@ void TelnetSession::HandleDisconnectEvent() {
 }
 
 void TelnetSession::HandleReadEvent() {
-  // Each pass is one read event of at most kMaxRead bytes.
-  while (FConnected && FClientSocket->bytesAvailable() > 0) {
+  // Each pass is one read event of at most kMaxRead bytes. The loop ends on a read that
+  // finds nothing: only such a read lets a socket whose buffer was full take more from
+  // the system again.
+  while (FConnected && !ReadingHeld()) {
+    const bool ssh = FCryptType == TCryptType::SSH;
+    const std::span<uint8_t> room = ssh ? std::span<uint8_t>(sshInput_) : core_->ReceiveRoom();
+    const qint64 n = FClientSocket->read(reinterpret_cast<char*>(room.data()),
+                                         std::min<qint64>(SessionCore::kMaxRead, qint64(room.size())));
+    if (n <= 0) break;
     emit readEvent();
-    if (FCryptType == TCryptType::SSH) {
-      const qint64 n = FClientSocket->read(reinterpret_cast<char*>(sshInput_), SessionCore::kMaxRead);
-      if (n > 0) ReceiveSshBytes(int(n));
-    } else {
-      const std::span<uint8_t> room = core_->ReceiveRoom();
-      const qint64 n = FClientSocket->read(reinterpret_cast<char*>(room.data()),
-                                           std::min<qint64>(SessionCore::kMaxRead, qint64(room.size())));
-      if (n > 0) ProcessNewBytes(int(n));
-    }
+    if (ssh)
+      ReceiveSshBytes(int(n));
+    else if (ProcessNewBytes(int(n)) && FConnected)
+      emit hostOutput();
     if (FSSHHandler) FSSHHandler->CheckWindow();
   }
+  WatchHeldOutput();
 }
 
 // n new bytes sit in the core's receive room: a login prompt, or host output.
-void TelnetSession::ProcessNewBytes(int n) {
+bool TelnetSession::ProcessNewBytes(int n) {
   if (FInteractiveLines > 0) {
     const int count = core_->TakeReceived(n);
     FInteractiveBuf.assign(reinterpret_cast<const char*>(core_->RecvBuf()), size_t(count));
     DisplayInteractive();
-  } else {
-    core_->ProcessReceived(n);
+    return true;
   }
+  return core_->ProcessReceived(n);
 }
 
 // Bytes for display that did not come straight from the socket (SSH channel data or the
@@ -211,10 +222,12 @@ void TelnetSession::LogFailed(std::string_view message) {
 void TelnetSession::SendText(std::u16string_view text) {
   const std::string bytes = EncodeForHost(text, LangType(), ChineseTrans());
   SendToHost(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()), true);
+  emit userInput();
 }
 
 void TelnetSession::SendText(std::string_view bytes) {
   SendToHost(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()), true);
+  emit userInput();
 }
 
 // User data on a Telnet connection has every byte 255 doubled, so the host never reads

@@ -9,6 +9,8 @@
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +37,16 @@ class TelnetSession final : public QObject, private SessionHost {
   static constexpr char kIdentification[] = "SSH-2.0-QuillmereTelnet";
   // Bytes typed ahead of an SSH shell that are kept until it opens.
   static constexpr size_t kMaxTypedAhead = 1 << 20;
+  // Output waiting to be sent beyond which nothing more is read from the host. Far above
+  // what the answers to a normal host's requests add up to (a few dozen bytes at a time)
+  // and above ordinary typing and pasting; a host that makes the session answer without
+  // reading the answers gets its next bytes only when it has read these.
+  static constexpr qint64 kMaxUnsent = 256 * 1024;
+  // Bytes the socket takes from the system before the session reads them: two reads.
+  static constexpr qint64 kReadBufferSize = 2 * SessionCore::kMaxRead;
+  // How long reading may stay held by output the host does not read before the
+  // connection is closed.
+  static constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};
 
   explicit TelnetSession(QObject* parent = nullptr);
   ~TelnetSession() override;
@@ -106,6 +118,10 @@ class TelnetSession final : public QObject, private SessionHost {
   const std::string& TermType() const { return core_->TermType(); }
   void SetTermType(std::string value) { core_->SetTermType(std::move(value)); }
 
+  // Reading held by unsent output ends the connection after this long without the host
+  // reading any of it.
+  void SetStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
+
   // Where SSH host keys are pinned (KnownHosts::DefaultPath() unless set).
   void SetKnownHostsFile(std::string path) { knownHostsPath_ = std::move(path); }
   // The keys SSH logins offer: by default the agent's and the default key files.
@@ -142,6 +158,9 @@ class TelnetSession final : public QObject, private SessionHost {
   void beep(quill::BeepKind kind);
   void localEchoChanged(bool on);          // changed by the host (Telnet echo, login prompt)
   void readEvent();                        // bytes arrived: a selection is dropped
+  // Bytes read from a Telnet (or SSL) host changed the screen: text or a control, not
+  // Telnet negotiation alone.
+  void hostOutput();
   void connected();                        // OnConnect
   void disconnected();                     // OnDisconnect
   // OnError: errorCode is a QAbstractSocket::SocketError, or kSessionError.
@@ -156,9 +175,15 @@ class TelnetSession final : public QObject, private SessionHost {
   // An SSH connection ended before its shell opened (no common algorithm, host key
   // refused, authentication given up); the reason is also shown on the screen.
   void loginFailed(const QString& reason);
+  // An SSH connection ended after its shell opened (the server's DISCONNECT, a protocol
+  // failure); the reason is also shown on the screen.
+  void sshEnded(const QString& reason);
   // An SSH session's shell channel was confirmed: the login is over, and text typed
   // ahead of it has been sent.
   void shellOpened();
+  // User data went to the host through SendText (keys, paste, typed text): the reader is
+  // not idle. Protocol replies do not count.
+  void userInput();
 
  private:
   // SessionHost
@@ -174,13 +199,23 @@ class TelnetSession final : public QObject, private SessionHost {
   void HandleDisconnectEvent();
   void HandleReadEvent();
   void HandleSocketError();
-  // n new bytes sit in the core's receive room: a login prompt, or host output.
-  void ProcessNewBytes(int n);
+  // n new bytes sit in the core's receive room: a login prompt, or host output. Returns
+  // whether they changed the screen.
+  bool ProcessNewBytes(int n);
   void ShowReceived(const uint8_t* bytes, int count);
   // Closes the socket; the disconnect event has been handled when it returns.
   void CloseSocket();
   void StopBlinkTimer();
   void SendToHost(const uint8_t* data, int count, bool userData);
+
+  // Flow towards the host (unsent_output.cpp).
+  qint64 UnsentBytes() const;
+  // The socket is not read while the host-key question waits or output is held up.
+  bool ReadingHeld() const;
+  void WatchHeldOutput();
+  void HandleBytesWritten();
+  void HandleOutputStalled();
+  void ResumeReading();
 
   // SSH.
   std::unique_ptr<TSSHHandler> MakeSshHandler(const std::string& userName, const std::string& password);
@@ -222,6 +257,8 @@ class TelnetSession final : public QObject, private SessionHost {
   std::string knownHostsPath_;
   SSHAuthOptions sshAuth_ = SSHAuthOptions::Standard();
   QList<QSslCertificate> extraAuthorities_;
+  QTimer stallTimer_;  // runs while reading is held by output the host does not read
+  std::chrono::milliseconds stallTimeout_ = kDefaultStallTimeout;
   QStringList tlsProblems_;
   uint8_t sshInput_[SessionCore::kMaxRead];
 };

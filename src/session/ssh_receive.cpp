@@ -51,7 +51,10 @@ void TelnetSession::HandleSshResult(int32_t result) {
     case kSSHUnsupported:
     case kSSHHostKeyFailed:
     case kSSHDisconnected:
-      if (!FSSHHandler->ChannelOpen()) emit loginFailed(QString::fromStdString(FSSHHandler->Message()));
+      if (!FSSHHandler->ChannelOpen())
+        emit loginFailed(QString::fromStdString(FSSHHandler->Message()));
+      else if (!FSSHHandler->Message().empty())
+        emit sshEnded(QString::fromStdString(FSSHHandler->Message()));
       CloseSocket();
       ShowMessage();
       break;
@@ -79,11 +82,17 @@ void TelnetSession::AskHostKey() {
     HandleSshResult(FSSHHandler->ContinueHostKey(HostKeyDecision::Abort));
     return;
   }
+  // Asked from the event loop, not from inside the read event: the window's dialog runs
+  // an event loop of its own. Until the answer the socket is not read (ReadingHeld).
   FHostKeyPending = true;
-  QStringList typesOnFile;
-  for (const std::string& type : key.knownTypes) typesOnFile << QString::fromStdString(type);
-  emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
-                       QString::fromStdString(key.fingerprint), typesOnFile);
+  QMetaObject::invokeMethod(this, [this] {
+    if (!FHostKeyPending || !FConnected) return;
+    const SSHHostKeyQuestion& key = FSSHHandler->PendingHostKey();
+    QStringList typesOnFile;
+    for (const std::string& type : key.knownTypes) typesOnFile << QString::fromStdString(type);
+    emit hostKeyQuestion(QString::fromStdString(key.host), key.port, QString::fromStdString(key.keyType),
+                         QString::fromStdString(key.fingerprint), typesOnFile);
+  }, Qt::QueuedConnection);
 }
 
 void TelnetSession::AcceptHostKey(bool save) {
@@ -93,6 +102,7 @@ void TelnetSession::AcceptHostKey(bool save) {
   if (!FSSHHandler->HostKeySaveError().empty()) emit alert(QString::fromStdString(FSSHHandler->HostKeySaveError()));
   HandleSshResult(result);
   FSSHHandler->CheckWindow();
+  ResumeReading();
 }
 
 void TelnetSession::RejectHostKey() {

@@ -118,6 +118,24 @@ TEST(FormSettings, AFontChosenOnTheSecondTabLeavesTheFirstTabsFontKept) {
   EXPECT_EQ(again->FirstSession()->font().pointSize(), 12);
 }
 
+TEST(FormSettings, AFontSizeTypedOutOfRangeIsHeldToTheRangeAStartAccepts) {
+  FormFixture fixture;
+  for (const auto& [typed, kept] : {std::pair{2000, 72}, std::pair{2, 6}}) {
+    auto form = fixture.MakeForm();
+    OnNextModal([typed = typed](QWidget* modal) {
+      auto* dialog = qobject_cast<QFontDialog*>(modal);
+      ASSERT_TRUE(dialog);
+      dialog->setCurrentFont(QFont(QStringLiteral("Noto Sans Mono CJK TC"), typed));
+      dialog->accept();
+    });
+    form->miTermCaretFont->trigger();
+    EXPECT_EQ(form->FirstSession()->font().pointSize(), kept) << typed;
+    EXPECT_EQ(Stored(fixture, "字體大小"), QString::number(kept)) << typed;
+    MessageBoxRecorder boxes;
+    form->close();
+  }
+}
+
 TEST(FormSettings, StartRecordingWritesTheChosenLogFile) {
   FormFixture fixture;
   auto form = fixture.MakeForm();

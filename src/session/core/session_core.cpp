@@ -31,9 +31,9 @@ SessionCore::~SessionCore() {
   StopLog();
 }
 
-void SessionCore::ProcessReceived(int newBytes) {
+bool SessionCore::ProcessReceived(int newBytes) {
   if (newBytes > 0) RunTelnetLoop(FCarryCount + std::min(newBytes, kRecvBufSize - FCarryCount));
-  FlushDamage();
+  return FlushDamage();
 }
 
 int SessionCore::TakeReceived(int newBytes) {
@@ -61,22 +61,25 @@ void SessionCore::ReportReceiveFailure(uint8_t byte, int pos) {
   host_.ReceiveFailed(message);
 }
 
-void SessionCore::FlushDamage() {
+bool SessionCore::FlushDamage() {
   log_.Flush();
   const TerminalDamage screen = terminal_.TakeDamage();
   damage_.rows |= screen.rows;
   damage_.all = damage_.all || screen.all;
   damage_.caretMoved = damage_.caretMoved || screen.caretMoved;
-  if (!damage_.Any()) return;
+  if (!damage_.Any()) return false;
   const ScreenDamage damage = damage_;
   damage_ = {};
   host_.Repaint(damage);
+  return true;
 }
 
 void SessionCore::SetCursorHidden(bool) { damage_.caretHiddenChanged = true; }
 
 void SessionCore::HandleConnected(std::u16string_view peerAddress) {
   FCarryCount = 0;
+  hostOptions_.fill(OptionState::Unset);  // options are negotiated afresh per connection
+  ownOptions_.fill(OptionState::Unset);
   terminal_.FCursorCol = 0;
   terminal_.FCursorRow = 0;
   damage_.caretMoved = true;

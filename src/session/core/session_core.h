@@ -3,6 +3,7 @@
 // the receive buffer with the bytes carried over between reads, and the session log.
 // A host (the Qt session, the command-line replayer, tests) owns one SessionCore per
 // session and talks to it from one thread.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,9 +36,10 @@ class SessionCore final : private TerminalOwner {
   // ReceiveRoom(), which starts just after the bytes held from the previous read, and
   // then calls ProcessReceived with their number: the Telnet loop runs over the held
   // plus the new bytes, incomplete characters at the end are held again, and the
-  // damage is flushed once.
+  // damage is flushed once. Returns whether the screen changed (Telnet negotiation alone
+  // changes nothing).
   std::span<uint8_t> ReceiveRoom() { return {FRecvBuf + FCarryCount, size_t(kRecvBufSize - FCarryCount)}; }
-  void ProcessReceived(int newBytes);
+  bool ProcessReceived(int newBytes);
   // Instead of ProcessReceived, when the received bytes are a login prompt: the held
   // plus the new bytes now start the receive buffer and belong to the caller; returns
   // their number (nothing is held any more).
@@ -56,8 +58,9 @@ class SessionCore final : private TerminalOwner {
   int ProcessIncoming(const uint8_t* bytes, int count);
   void SendTelnetReply(uint8_t verb, uint8_t option);
   // Hands the screen changes collected so far to the host and writes out buffered log
-  // entries; the read loop and the connection events do this themselves.
-  void FlushDamage();
+  // entries; the read loop and the connection events do this themselves. Returns whether
+  // there were changes.
+  bool FlushDamage();
 
   // --- Connection events (the parts that do not depend on the socket) -------------
   // peerAddress: dotted-decimal IPv4, or empty when unknown.
@@ -115,6 +118,12 @@ class SessionCore final : private TerminalOwner {
   std::string termType_;
   bool localEcho_ = false;
   bool closing_ = false;
+
+  // Each Telnet option's state, the host's side (WILL/WONT) and ours (DO/DONT); Unset
+  // until first negotiated on this connection.
+  enum class OptionState : uint8_t { Unset, No, Yes };
+  std::array<OptionState, 256> hostOptions_{};
+  std::array<OptionState, 256> ownOptions_{};
 
   // Telnet parser state; survives between reads and between the different feeders.
   bool FIacSeen = false;

@@ -184,9 +184,38 @@ void SessionCore::SendTelnetReply(uint8_t verb, uint8_t option) {
   host_.SendBytes(reply, 3);
 }
 
-// The session only answers: it lets the host echo, agrees to send its location and
-// terminal type, to use END-OF-RECORD and the binary transmission that 8-bit text
-// needs, and refuses everything else.
+namespace {
+
+// The answer to a request for an option whose state it would change (0: none). The
+// session only answers: it lets the host echo, suppress go-ahead and send binary, agrees
+// to send its location, terminal type, END-OF-RECORD and binary, and refuses the rest.
+uint8_t ReplyTo(uint8_t verb, uint8_t option) {
+  switch (option) {
+    case OPT_ECHO:
+      return verb == WILL ? DO : verb == WONT ? DONT : 0;
+    case OPT_SUPPRESS_GO_AHEAD:
+      return verb == WILL ? DO : 0;
+    case OPT_SEND_LOCATION:
+    case OPT_TERMINAL_TYPE:
+    case OPT_END_OF_RECORD:
+      return verb == DO ? WILL : 0;
+    case OPT_BINARY:
+      if (verb == WILL) return DO;
+      if (verb == DO) return WILL;
+      return WONT;
+    default:
+      return verb == WILL ? DONT : WONT;
+  }
+}
+
+}  // namespace
+
+// Loop prevention after RFC 1143: each option keeps its state for both sides, and a
+// request that would not change it is not answered, so a host repeating a request (or
+// answering every answer) cannot make the session send without end. The session never
+// asks first, so no request of its own is ever pending. A refused request is refused
+// again each time, as the RFC says. Before an option's first negotiation a refusal is
+// answered as a switch-off would be, which hosts that start with WONT ECHO rely on.
 void SessionCore::NegotiateOption(uint8_t option) {
   if (Logs(ltLogRFC)) {
     const std::u16string_view name = OptionName(option);
@@ -199,41 +228,23 @@ void SessionCore::NegotiateOption(uint8_t option) {
   const uint8_t verb = FTelnetVerb;
   FTelnetVerb = 0;
   FSubnegLength = 0;
-  switch (option) {
-    case OPT_ECHO:
-      if (verb == WILL) {
-        SendTelnetReply(DO, option);
-        SetLocalEchoFromHost(false);
-      } else if (verb == WONT) {
-        SendTelnetReply(DONT, option);
-        SetLocalEchoFromHost(true);
-      }
-      break;
-    case OPT_SUPPRESS_GO_AHEAD:
-      if (verb == WILL) SendTelnetReply(DO, option);
-      break;
-    case OPT_SEND_LOCATION:
-      if (verb == DO) {
-        SendTelnetReply(WILL, option);
-        std::string location = {char(IAC), char(SB), char(OPT_SEND_LOCATION)};
-        location += kLocation;
-        location += {char(IAC), char(SE)};
-        host_.SendBytes(reinterpret_cast<const uint8_t*>(location.data()), int(location.size()));
-      }
-      break;
-    case OPT_TERMINAL_TYPE:
-    case OPT_END_OF_RECORD:
-      if (verb == DO) SendTelnetReply(WILL, option);
-      break;
-    case OPT_BINARY:
-      if (verb == WILL || verb == DO) {
-        SendTelnetReply(verb == WILL ? DO : WILL, option);
-        break;
-      }
-      [[fallthrough]];
-    default:
-      SendTelnetReply(verb == WILL ? DONT : WONT, option);
-      break;
+  const bool enable = verb == WILL || verb == DO;
+  OptionState& state = (verb == WILL || verb == WONT ? hostOptions_ : ownOptions_)[option];
+  if (state == (enable ? OptionState::Yes : OptionState::No)) return;
+  const uint8_t reply = !enable && state == OptionState::Yes ? (verb == WONT ? DONT : WONT) : ReplyTo(verb, option);
+  if (reply == 0) {
+    if (!enable) state = OptionState::No;
+    return;
+  }
+  state = reply == DO || reply == WILL ? OptionState::Yes : OptionState::No;
+  SendTelnetReply(reply, option);
+  if (option == OPT_ECHO && verb == WILL) SetLocalEchoFromHost(false);
+  if (option == OPT_ECHO && verb == WONT) SetLocalEchoFromHost(true);
+  if (option == OPT_SEND_LOCATION && reply == WILL) {
+    std::string location = {char(IAC), char(SB), char(OPT_SEND_LOCATION)};
+    location += kLocation;
+    location += {char(IAC), char(SE)};
+    host_.SendBytes(reinterpret_cast<const uint8_t*>(location.data()), int(location.size()));
   }
 }
 

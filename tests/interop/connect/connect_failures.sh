@@ -41,6 +41,20 @@ start_raw_host "$RAW_PORT" '' hold
 run "no steps: silent host" telnet 127.0.0.1 "$RAW_PORT" --timeout 1
 check 3 '' 'nothing from the host within 1 s'
 
+# Telnet negotiation alone is no session: something must reach the screen.
+# negotiation_case NAME BYTES close|hold STATUS [REGEX-ON-STDERR]
+negotiation_case() {
+  RAW_PORT=$(free_port)
+  start_raw_host "$RAW_PORT" "$2" "$3"
+  run "$1" telnet 127.0.0.1 "$RAW_PORT" --timeout 1
+  check "$4" '' "${5:-}"
+}
+negotiation_case "no steps: only negotiation, then closed" '\xff\xfd\x18\xff\xfb\x01' close 3 \
+  'only Telnet negotiation, nothing to show, before it closed the connection'
+negotiation_case "no steps: only negotiation, then silence" '\xff\xfd\x18\xff\xfb\x01' hold 3 \
+  'only Telnet negotiation, nothing to show, within 1 s'
+negotiation_case "no steps: negotiation and a screen-changing control" '\xff\xfd\x18\x1b[2J' close 0
+
 RAW_PORT=$(free_port)
 start_raw_host "$RAW_PORT" 'SSH-2.0-Silent\r\n' hold
 run "no steps: SSH handshake that never finishes" ssh 127.0.0.1 "$RAW_PORT" --known-hosts "$WORK/known_hosts" \

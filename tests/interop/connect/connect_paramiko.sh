@@ -45,6 +45,10 @@ run "server's DISCONNECT shown in the terminal" "${SSH[@]}" "${AUTH[@]}" --expec
   --send 'quit\r' --expect 'Server says goodbye'
 check 0 '^quit$'
 
+run "server's DISCONNECT reason on stderr" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" --send 'quit\r' \
+  --expect 'never shown' --timeout 5
+check 1 '^quit$' '^quillmere-cli connect: Disconnected from server for: Server says goodbye$'
+
 run "channel closed by the server, its last words kept" "${SSH[@]}" "${AUTH[@]}" --expect "$READY" \
   --send 'bye\r' --expect 'never shown'
 check 1 '^closing channel$' "closed before 'never shown' appeared"

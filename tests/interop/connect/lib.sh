@@ -40,14 +40,15 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# start_raw_host PORT BYTES close|hold: a host on 127.0.0.1:PORT for one connection that
-# sends BYTES (Python escapes such as \x1b and \r\n), then closes the connection or
-# holds it until the client hangs up.
+# start_raw_host PORT BYTES close|hold|record [FILE]: a host on 127.0.0.1:PORT for one
+# connection that sends BYTES (Python escapes such as \x1b and \r\n), then closes the
+# connection or holds it until the client hangs up; record also writes each byte it
+# receives to FILE as a line "SECONDS-SINCE-ACCEPT HEX".
 start_raw_host() {
   local ready="$WORK/raw-host-$1"
-  python3 - "$1" "$2" "$3" "$ready" <<'PY' &
-import codecs, socket, sys
-port, data, mode, ready = int(sys.argv[1]), codecs.escape_decode(sys.argv[2])[0], sys.argv[3], sys.argv[4]
+  python3 - "$1" "$2" "$3" "$ready" "${4:-}" <<'PY' &
+import codecs, socket, sys, time
+port, data, mode, ready, record = int(sys.argv[1]), codecs.escape_decode(sys.argv[2])[0], sys.argv[3], sys.argv[4], sys.argv[5]
 listener = socket.socket()
 listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 listener.bind(("127.0.0.1", port))
@@ -55,12 +56,16 @@ listener.listen(1)
 open(ready, "w").close()
 listener.settimeout(60)
 client, _ = listener.accept()
+start = time.monotonic()
 client.sendall(data)
-if mode == "hold":
+log = open(record, "w") if mode == "record" else None
+if mode != "close":
     client.settimeout(60)
     try:
-        while client.recv(4096):
-            pass
+        while received := client.recv(4096):
+            if log:
+                log.writelines(f"{time.monotonic() - start:.2f} {byte:02x}\n" for byte in received)
+                log.flush()
     except OSError:  # the client aborted the connection
         pass
 client.close()

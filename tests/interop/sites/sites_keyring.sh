@@ -3,22 +3,9 @@
 # gnome-keyring-daemon, a temporary HOME. The password stored by `sites add` is read by
 # a fresh process (connect --site logs in to the paramiko SSH peer with it), moves with
 # a renamed site, goes with a removed one, and is in no file under HOME or the XDG folders.
-for tool in dbus-run-session gnome-keyring-daemon; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (packages dbus-daemon, gnome-keyring)"; exit 77; }
-done
-if [ -z "${QM_SITES_DBUS:-}" ]; then
-  QM_SITES_DBUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/keyring.sh"
 source "$(dirname "$0")/lib.sh"
-
-printf 'keyring-unlock' | gnome-keyring-daemon --foreground --unlock --components=secrets >"$WORK/keyring.log" 2>&1 &
-STOPS+=("kill $!")
-for wait in $(seq 50); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-    string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
-  sleep 0.1
-done
-[ "$wait" -lt 50 ] || { echo "SKIP: gnome-keyring-daemon did not come up: $(cat "$WORK/keyring.log")"; exit 77; }
+start_keyring
 
 PORT=$(free_port)
 start_server paramiko_peer.sh "$WORK/paramiko" "$PORT" "$WORK/paramiko" --lifetime 120

@@ -79,6 +79,58 @@ TEST(TelnetNegotiation, AnswersEachRequestByteForByte) {
   }
 }
 
+Bytes Repeated(const Bytes& part, int times) {
+  Bytes all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+struct RepeatCase {
+  const char* name;
+  Bytes requests;
+  Bytes replies;
+  std::vector<bool> echoChanges = {};
+};
+
+// A host that repeats a request, or answers every answer, gets a reply only where the
+// option's state changes (RFC 1143), so it cannot make the session send without end.
+TEST(TelnetNegotiation, AnswersOnlyRequestsThatChangeTheOption) {
+  const Bytes location = Concat({{IAC, WILL, 23, IAC, SB, 23}, Text("QuillmereTerm"), {IAC, SE}});
+  const RepeatCase cases[] = {
+      {"DO SEND-LOCATION repeated", Repeated({IAC, DO, 23}, 1000), location},
+      {"DO TERMINAL-TYPE, DONT twice", {IAC, DO, 24, IAC, DO, 24, IAC, DONT, 24, IAC, DONT, 24},
+       {IAC, WILL, 24, IAC, WONT, 24}},
+      {"WILL ECHO twice, WONT twice, WILL", {IAC, WILL, 1, IAC, WILL, 1, IAC, WONT, 1, IAC, WONT, 1, IAC, WILL, 1},
+       {IAC, DO, 1, IAC, DONT, 1, IAC, DO, 1}, {false, true, false}},
+      {"WONT ECHO repeated", Repeated({IAC, WONT, 1}, 3), {IAC, DONT, 1}, {true}},
+      {"WILL SUPPRESS-GO-AHEAD twice, WONT", {IAC, WILL, 3, IAC, WILL, 3, IAC, WONT, 3}, {IAC, DO, 3, IAC, DONT, 3}},
+      {"DO BINARY, DONT, DO", {IAC, DO, 0, IAC, DONT, 0, IAC, DONT, 0, IAC, DO, 0},
+       {IAC, WILL, 0, IAC, WONT, 0, IAC, WILL, 0}},
+      {"refusals of an unknown option are repeated", Concat({Repeated({IAC, DO, 31}, 2), Repeated({IAC, WILL, 31}, 2)}),
+       Concat({Repeated({IAC, WONT, 31}, 2), Repeated({IAC, DONT, 31}, 2)})},
+      {"WONT and DONT of an unknown option answered once", Concat({Repeated({IAC, WONT, 31}, 3), Repeated({IAC, DONT, 32}, 3)}),
+       {IAC, WONT, 31, IAC, WONT, 32}},
+      {"requests answered with nothing stay unanswered", Concat({Repeated({IAC, DO, 1}, 3), Repeated({IAC, WILL, 24}, 3)}), {}},
+  };
+  for (const RepeatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreFixture f;
+    f.Receive(c.requests);
+    EXPECT_EQ(f.host.sent, c.replies);
+    EXPECT_EQ(f.host.echoChanges, c.echoChanges);
+  }
+}
+
+TEST(TelnetNegotiation, EachConnectionNegotiatesAfresh) {
+  CoreFixture f;
+  f.core->HandleConnected(u"127.0.0.1");
+  f.Receive(Bytes{IAC, DO, 24, IAC, WILL, 1});
+  f.core->HandleDisconnected(u"127.0.0.1", true);
+  f.core->HandleConnected(u"127.0.0.1");
+  f.Receive(Bytes{IAC, DO, 24, IAC, WILL, 1});
+  EXPECT_EQ(f.host.sent, Repeated({IAC, WILL, 24, IAC, DO, 1}, 2));
+}
+
 // What inetutils telnetd sends before its login prompt, at every split into two reads:
 // the parser state, not the buffer, carries a command across reads.
 TEST(TelnetNegotiation, SameRepliesAtEverySplitPoint) {
