@@ -95,6 +95,7 @@ SiteEditDialog::SiteEditDialog(QWidget* parent, const QString& title, const Site
   lblError->setObjectName(QStringLiteral("error"));
   lblError->setStyleSheet(QStringLiteral("color: #b00000"));
   lblError->setWordWrap(true);
+  lblError->setMinimumHeight(2 * lblError->fontMetrics().lineSpacing());  // a rule's text takes two lines
   form->addRow(lblError);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &SiteEditDialog::accept);

@@ -16,6 +16,7 @@
 #include "app/menu_pictures.h"
 #include "app/message_box.h"
 #include "app/shell_fonts.h"
+#include "app/site_tab.h"
 #include "app/socket_error.h"
 #include "view/quillmere_telnet.h"
 
@@ -97,9 +98,14 @@ int TTelnetForm::SlotOf(const TQuillmereTelnet* session) const {
   return 0;
 }
 
+bool TTelnetForm::PageBusy(const TQuillmereTelnet* session) const {
+  const SiteTab* site = SiteTabOf(session);
+  return session->Connected() || (site && site->ReconnectPending());
+}
+
 TQuillmereTelnet* TTelnetForm::NewSessionTab() {
   int k = 1;
-  while (k <= kExtraSlots && FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) ++k;
+  while (k <= kExtraSlots && FSessions[size_t(k)] && PageBusy(FSessions[size_t(k)])) ++k;
   if (k > kExtraSlots) {
     ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"),
                QStringLiteral("All %1 tabs hold connected sessions. Disconnect one to open another connection.")
@@ -258,7 +264,7 @@ void TTelnetForm::CreateMenus() {
 void TTelnetForm::UpdateMenuStates(QMenu* menu) {
   const TQuillmereTelnet* session = CurrentSession();
   if (menu == miConnect) {
-    miConnectClose->setEnabled(session->Connected());
+    miConnectClose->setEnabled(PageBusy(session));
   } else if (menu == miEdit) {
     miEditCopy->setEnabled(session->HasSelection());
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -272,6 +278,10 @@ void TTelnetForm::UpdateMenuStates(QMenu* menu) {
 void TTelnetForm::miConnectCloseClick() {
   SetActiveCaption(QStringLiteral("Not Connected"));
   TQuillmereTelnet* session = CurrentSession();
+  if (SiteTab* site = SiteTabOf(session)) {
+    site->Disconnect();  // also a reconnect that waits; its page says so itself
+    return;
+  }
   if (!session->Connected()) return;
   FUserDisconnect = true;
   session->Disconnect();
@@ -282,11 +292,12 @@ void TTelnetForm::miConnectCloseClick() {
 void TTelnetForm::QuillmereTelnetConnect(TQuillmereTelnet* sender) {
   sender->setFocus();
   // The history is the connect dialog's: a site is in the site book already.
-  if (!siteSlots_[size_t(SlotOf(sender))]) AddHostEntry();
+  if (!SiteTabOf(sender)) AddHostEntry();
 }
 
 void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
-  if (!FUserDisconnect) {
+  // A site's page keeps its name and tells of the end in its bar, as it reconnects.
+  if (!FUserDisconnect && !SiteTabOf(sender)) {
     const int page = PageExtControl1->indexOf(sender->parentWidget());
     const QString caption = PageExtControl1->tabText(page);
     PageExtControl1->setTabText(page, QStringLiteral("Not Connected"));
@@ -295,8 +306,14 @@ void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
   FUserDisconnect = false;
 }
 
-void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet*, TErrorEvent event, int errorCode,
+void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode,
                                        const QString& message) {
+  // A site that reconnects would raise a box at every refused attempt: its bar tells.
+  if (SiteTab* site = SiteTabOf(sender); site && site->GetSite().reconnect) {
+    const std::optional<int> code = SocketErrorCode(errorCode);
+    site->ShowNotice(code ? SocketErrorMessage(*code, QString::fromStdString(site->GetSite().address.host)).text : message);
+    return;
+  }
   if (const std::optional<int> code = SocketErrorCode(errorCode))
     ShowSocketError(*code);
   else
@@ -341,6 +358,8 @@ void TTelnetForm::QuillmereTelnetLoginFailed(TQuillmereTelnet*, const QString& r
 void TTelnetForm::closeEvent(QCloseEvent* event) {
   SaveAtClose();
   HostHistory.clear();
+  for (const std::unique_ptr<SiteTab>& site : siteTabs_)
+    if (site) site->Disconnect();
   if (QuillmereTelnet->Connected()) QuillmereTelnet->Disconnect();
   for (int k = 1; k <= kExtraSlots; ++k)
     if (FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) FSessions[size_t(k)]->Disconnect();

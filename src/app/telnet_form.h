@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "app/host_entry.h"
 #include "app/settings_store.h"
@@ -23,6 +24,7 @@ class QTabWidget;
 
 namespace quill {
 
+class SiteTab;
 class TQuillmereTelnet;
 
 class TTelnetForm : public QMainWindow {
@@ -50,8 +52,8 @@ class TTelnetForm : public QMainWindow {
   // The site book: sites.ini beside the settings file.
   SiteStore Sites() const;
 
-  // Makes the first page whose session is absent or not connected the active page.
-  // Null, after telling the user, when all extra slots hold connected sessions.
+  // Makes the first page whose session is absent or not busy (PageBusy) the active page.
+  // Null, after telling the user, when all extra slots hold busy sessions.
   TQuillmereTelnet* NewSessionTab();
   TQuillmereTelnet* CurrentSession() const;
   TQuillmereTelnet* FirstSession() const { return QuillmereTelnet; }
@@ -120,6 +122,9 @@ class TTelnetForm : public QMainWindow {
   bool ConnectCurrentTab(const std::string& userName, const std::string& password);
   void SetActiveCaption(const QString& caption);
   int SlotOf(const TQuillmereTelnet* session) const;
+  SiteTab* SiteTabOf(const TQuillmereTelnet* session) const { return siteTabs_[size_t(SlotOf(session))].get(); }
+  // Connected, or a site's page that waits to reconnect: not to be taken for another.
+  bool PageBusy(const TQuillmereTelnet* session) const;
   void OpenSite(TQuillmereTelnet* session, const Site& site);
   // Ends a command whose host entry has a port that is not a number.
   void ShowInvalidPort(const QString& portText);
@@ -152,7 +157,7 @@ class TTelnetForm : public QMainWindow {
   uint8_t fontCharset_;
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
   SitePasswords passwords_;
-  std::array<bool, kExtraSlots + 1> siteSlots_{};  // the page's session was opened from the site book
+  std::array<std::unique_ptr<SiteTab>, kExtraSlots + 1> siteTabs_;  // pages opened from the site book
 };
 
 }  // namespace quill

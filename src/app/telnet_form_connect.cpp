@@ -10,6 +10,7 @@
 #include "app/message_box.h"
 #include "app/open_dialog.h"
 #include "app/remote_login_dialog.h"
+#include "app/site_tab.h"
 #include "app/telnet_form.h"
 #include "view/quillmere_telnet.h"
 
@@ -59,11 +60,11 @@ void TTelnetForm::miConnectOpenClick() {
 
 bool TTelnetForm::ConnectCurrentTab(const std::string& userName, const std::string& password) {
   TQuillmereTelnet* session = CurrentSession();
-  if (session->Connected()) {
+  if (PageBusy(session)) {
     session = NewSessionTab();
     if (!session) return false;
   }
-  siteSlots_[size_t(SlotOf(session))] = false;
+  siteTabs_[size_t(SlotOf(session))].reset();
   session->SetTermType(FParams.FTerm.toStdString());
   session->WriteLangType(FParams.FLang);
   session->WriteCryptType(FParams.FCrypt);
@@ -92,7 +93,7 @@ void TTelnetForm::HistoryItemClick(QAction* item) {
 void TTelnetForm::ConnectFromCommandLine(const QString& argument) {
   FParams.FHost = TrimBlanks(argument);
   FParams.FTerm = QStringLiteral("ansi");
-  siteSlots_[0] = false;
+  siteTabs_[0].reset();
   QuillmereTelnet->SetTermType("ansi");
   QuillmereTelnet->Connect(FParams.FHost, uint16_t(FParams.FPort), {}, {});
 }

@@ -8,8 +8,8 @@
 
 #include "app/message_box.h"
 #include "app/site_book_dialog.h"
+#include "app/site_tab.h"
 #include "app/telnet_form.h"
-#include "session/site_crypt_type.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -43,7 +43,7 @@ bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name) {
 
 void TTelnetForm::ConnectSite(const Site& site) {
   TQuillmereTelnet* session = CurrentSession();
-  if (session->Connected()) {
+  if (PageBusy(session)) {
     session = NewSessionTab();
     if (!session) return;
   }
@@ -52,17 +52,17 @@ void TTelnetForm::ConnectSite(const Site& site) {
 }
 
 void TTelnetForm::OpenSite(TQuillmereTelnet* session, const Site& site) {
-  siteSlots_[size_t(SlotOf(session))] = true;
-  session->SetTermType(site.termType);
-  session->WriteLangType(site.lang);
-  session->WriteCryptType(SiteCryptType(site.address.protocol));
-  session->WriteDoubleByteCursor(site.doubleByteCursor);
-  std::string password;
-  if (site.address.protocol == SiteProtocol::Ssh && !LoginUser(site).empty())
-    password = passwords_.Read(QString::fromStdString(site.name)).value_or(std::string());
-  // No stored password: the session's login prompt asks for it, masked.
-  session->Connect(QString::fromStdString(site.address.host), site.address.port, LoginUser(site), password);
-  explicit_bzero(password.data(), password.size());
+  std::optional<std::u16string> password;
+  if (!LoginUser(site).empty()) {
+    if (std::optional<std::string> stored = passwords_.Read(QString::fromStdString(site.name))) {
+      password = QString::fromUtf8(stored->data(), qsizetype(stored->size())).toStdU16String();
+      explicit_bzero(stored->data(), stored->size());
+    }
+  }
+  // No stored password: the runner asks for it when a login needs it, masked.
+  std::unique_ptr<SiteTab>& tab = siteTabs_[size_t(SlotOf(session))];
+  tab = std::make_unique<SiteTab>(*session, site, std::move(password));
+  tab->Start();
 }
 
 }  // namespace quill
