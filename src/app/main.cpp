@@ -1,4 +1,5 @@
-// quillmere: the desktop program. One optional argument, a host name to open by Telnet.
+// quillmere: the desktop program. Optional arguments: a host name to open by Telnet, or
+// --site NAME, a site of the site book.
 #include <QApplication>
 #include <QIcon>
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
   TelnetForm.LoadSettings();
   TelnetForm.show();
   const QStringList arguments = QApplication::arguments();
-  if (arguments.size() == 2) TelnetForm.ConnectFromCommandLine(arguments[1]);
+  if (arguments.size() == 3 && arguments[1] == QLatin1String("--site"))
+    TelnetForm.ConnectSiteFromCommandLine(arguments[2]);
+  else if (arguments.size() == 2)
+    TelnetForm.ConnectFromCommandLine(arguments[1]);
   return QApplication::exec();
 }

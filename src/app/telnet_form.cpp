@@ -16,6 +16,7 @@
 #include "app/menu_pictures.h"
 #include "app/message_box.h"
 #include "app/shell_fonts.h"
+#include "app/site_tab.h"
 #include "app/socket_error.h"
 #include "view/quillmere_telnet.h"
 
@@ -28,7 +29,12 @@ constexpr uint8_t kDefaultCharset = 1;  // the font character set code of "defau
 }  // namespace
 
 TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
-    : QMainWindow(parent), store_(std::move(store)), fontCharset_(kDefaultCharset) {
+    : QMainWindow(parent),
+      store_(std::move(store)),
+      fontCharset_(kDefaultCharset),
+      passwords_([this](const QString& notice) {
+        ShowMessageBox(this, QMessageBox::Information, QStringLiteral("QuillmereTelnet"), notice);
+      }) {
   setObjectName(QStringLiteral("TelnetForm"));
   setWindowTitle(QString::fromUtf8(kTitle));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -86,9 +92,20 @@ TQuillmereTelnet* TTelnetForm::CurrentSession() const {
   return index <= 0 ? QuillmereTelnet : FSessions[size_t(index)];
 }
 
+int TTelnetForm::SlotOf(const TQuillmereTelnet* session) const {
+  for (int k = 1; k <= kExtraSlots; ++k)
+    if (FSessions[size_t(k)] == session) return k;
+  return 0;
+}
+
+bool TTelnetForm::PageBusy(const TQuillmereTelnet* session) const {
+  const SiteTab* site = SiteTabOf(session);
+  return session->Connected() || (site && site->ReconnectPending());
+}
+
 TQuillmereTelnet* TTelnetForm::NewSessionTab() {
   int k = 1;
-  while (k <= kExtraSlots && FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) ++k;
+  while (k <= kExtraSlots && FSessions[size_t(k)] && PageBusy(FSessions[size_t(k)])) ++k;
   if (k > kExtraSlots) {
     ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"),
                QStringLiteral("All %1 tabs hold connected sessions. Disconnect one to open another connection.")
@@ -135,12 +152,14 @@ void TTelnetForm::CreateMenus() {
 
   miConnect = submenu(nullptr, "miConnect", QStringLiteral("Connect(&C)"));
   miConnectOpen = item(miConnect, "miConnectOpen", QStringLiteral("Remote Server&R)..."));
+  miConnectSiteBook = item(miConnect, "miConnectSiteBook", QStringLiteral("Site &Book..."));
   miConnectClose = item(miConnect, "miConnectClose", QStringLiteral("Disconnect(&D)"));
   miConnectClose->setEnabled(false);
   separator(miConnect, "miConnectLine");
   miConnectExit = item(miConnect, "miConnectExit", QStringLiteral("Exit(&X)"));
   miConnectExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   connect(miConnectOpen, &QAction::triggered, this, &TTelnetForm::miConnectOpenClick);
+  connect(miConnectSiteBook, &QAction::triggered, this, &TTelnetForm::miConnectSiteBookClick);
   connect(miConnectClose, &QAction::triggered, this, &TTelnetForm::miConnectCloseClick);
   connect(miConnectExit, &QAction::triggered, this, &QWidget::close);
 
@@ -245,7 +264,7 @@ void TTelnetForm::CreateMenus() {
 void TTelnetForm::UpdateMenuStates(QMenu* menu) {
   const TQuillmereTelnet* session = CurrentSession();
   if (menu == miConnect) {
-    miConnectClose->setEnabled(session->Connected());
+    miConnectClose->setEnabled(PageBusy(session));
   } else if (menu == miEdit) {
     miEditCopy->setEnabled(session->HasSelection());
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -259,6 +278,10 @@ void TTelnetForm::UpdateMenuStates(QMenu* menu) {
 void TTelnetForm::miConnectCloseClick() {
   SetActiveCaption(QStringLiteral("Not Connected"));
   TQuillmereTelnet* session = CurrentSession();
+  if (SiteTab* site = SiteTabOf(session)) {
+    site->Disconnect();  // also a reconnect that waits; its page says so itself
+    return;
+  }
   if (!session->Connected()) return;
   FUserDisconnect = true;
   session->Disconnect();
@@ -268,11 +291,13 @@ void TTelnetForm::miConnectCloseClick() {
 
 void TTelnetForm::QuillmereTelnetConnect(TQuillmereTelnet* sender) {
   sender->setFocus();
-  AddHostEntry();
+  // The history is the connect dialog's: a site is in the site book already.
+  if (!SiteTabOf(sender)) AddHostEntry();
 }
 
 void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
-  if (!FUserDisconnect) {
+  // A site's page keeps its name and tells of the end in its bar, as it reconnects.
+  if (!FUserDisconnect && !SiteTabOf(sender)) {
     const int page = PageExtControl1->indexOf(sender->parentWidget());
     const QString caption = PageExtControl1->tabText(page);
     PageExtControl1->setTabText(page, QStringLiteral("Not Connected"));
@@ -281,8 +306,14 @@ void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
   FUserDisconnect = false;
 }
 
-void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet*, TErrorEvent event, int errorCode,
+void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode,
                                        const QString& message) {
+  // A site that reconnects would raise a box at every refused attempt: its bar tells.
+  if (SiteTab* site = SiteTabOf(sender); site && site->GetSite().reconnect) {
+    const std::optional<int> code = SocketErrorCode(errorCode);
+    site->ShowNotice(code ? SocketErrorMessage(*code, QString::fromStdString(site->GetSite().address.host)).text : message);
+    return;
+  }
   if (const std::optional<int> code = SocketErrorCode(errorCode))
     ShowSocketError(*code);
   else
@@ -327,6 +358,8 @@ void TTelnetForm::QuillmereTelnetLoginFailed(TQuillmereTelnet*, const QString& r
 void TTelnetForm::closeEvent(QCloseEvent* event) {
   SaveAtClose();
   HostHistory.clear();
+  for (const std::unique_ptr<SiteTab>& site : siteTabs_)
+    if (site) site->Disconnect();
   if (QuillmereTelnet->Connected()) QuillmereTelnet->Disconnect();
   for (int k = 1; k <= kExtraSlots; ++k)
     if (FSessions[size_t(k)] && FSessions[size_t(k)]->Connected()) FSessions[size_t(k)]->Disconnect();

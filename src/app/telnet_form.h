@@ -8,9 +8,13 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "app/host_entry.h"
 #include "app/settings_store.h"
+#include "app/site_passwords.h"
+#include "sitebook/site_store.h"
+#include "sites/site.h"
 #include "session/session_types.h"
 
 class QAction;
@@ -20,6 +24,7 @@ class QTabWidget;
 
 namespace quill {
 
+class SiteTab;
 class TQuillmereTelnet;
 
 class TTelnetForm : public QMainWindow {
@@ -38,9 +43,17 @@ class TTelnetForm : public QMainWindow {
   void LoadSettings();
   // "quillmere HOST": the first session connects to HOST by Telnet, port 23.
   void ConnectFromCommandLine(const QString& argument);
+  // "quillmere --site NAME": the first session opens the site; false, after telling the
+  // user, when the book has no such site or cannot be read.
+  bool ConnectSiteFromCommandLine(const QString& name);
+  // Opens the site on the active page when it is idle, else on a new one, captioned
+  // with the site's name.
+  void ConnectSite(const Site& site);
+  // The site book: sites.ini beside the settings file.
+  SiteStore Sites() const;
 
-  // Makes the first page whose session is absent or not connected the active page.
-  // Null, after telling the user, when all extra slots hold connected sessions.
+  // Makes the first page whose session is absent or not busy (PageBusy) the active page.
+  // Null, after telling the user, when all extra slots hold busy sessions.
   TQuillmereTelnet* NewSessionTab();
   TQuillmereTelnet* CurrentSession() const;
   TQuillmereTelnet* FirstSession() const { return QuillmereTelnet; }
@@ -60,6 +73,7 @@ class TTelnetForm : public QMainWindow {
 
   // Menu commands.
   void miConnectOpenClick();
+  void miConnectSiteBookClick();
   void miConnectCloseClick();
   void HistoryItemClick(QAction* item);
   void miTermCaretNoneClick(QAction* item);
@@ -70,6 +84,7 @@ class TTelnetForm : public QMainWindow {
   // Menu items, named as in the window design.
   QMenu* miConnect;
   QAction* miConnectOpen;
+  QAction* miConnectSiteBook;
   QAction* miConnectClose;
   QAction* miConnectExit;
   QMenu* miEdit;
@@ -106,6 +121,11 @@ class TTelnetForm : public QMainWindow {
   QWidget* MakePage(const QString& caption);
   bool ConnectCurrentTab(const std::string& userName, const std::string& password);
   void SetActiveCaption(const QString& caption);
+  int SlotOf(const TQuillmereTelnet* session) const;
+  SiteTab* SiteTabOf(const TQuillmereTelnet* session) const { return siteTabs_[size_t(SlotOf(session))].get(); }
+  // Connected, or a site's page that waits to reconnect: not to be taken for another.
+  bool PageBusy(const TQuillmereTelnet* session) const;
+  void OpenSite(TQuillmereTelnet* session, const Site& site);
   // Ends a command whose host entry has a port that is not a number.
   void ShowInvalidPort(const QString& portText);
   // Refuses a port text that is not a number, or a number outside 0..65535.
@@ -136,6 +156,8 @@ class TTelnetForm : public QMainWindow {
   QFont FontDialog;
   uint8_t fontCharset_;
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
+  SitePasswords passwords_;
+  std::array<std::unique_ptr<SiteTab>, kExtraSlots + 1> siteTabs_;  // pages opened from the site book
 };
 
 }  // namespace quill

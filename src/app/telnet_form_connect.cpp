@@ -10,6 +10,7 @@
 #include "app/message_box.h"
 #include "app/open_dialog.h"
 #include "app/remote_login_dialog.h"
+#include "app/site_tab.h"
 #include "app/telnet_form.h"
 #include "view/quillmere_telnet.h"
 
@@ -17,8 +18,8 @@ namespace quill {
 
 namespace {
 
-// The Connect menu's fixed items: Remote Server, Disconnect, the separator, Exit.
-constexpr int kFixedConnectItems = 4;
+// The Connect menu's fixed items: Remote Server, Site Book, Disconnect, the separator, Exit.
+constexpr int kFixedConnectItems = 5;
 
 // Ports are 16 bits: a larger number would reach another port than the one recorded.
 bool ValidPort(int32_t port) { return port >= 0 && port <= 65535; }
@@ -59,10 +60,11 @@ void TTelnetForm::miConnectOpenClick() {
 
 bool TTelnetForm::ConnectCurrentTab(const std::string& userName, const std::string& password) {
   TQuillmereTelnet* session = CurrentSession();
-  if (session->Connected()) {
+  if (PageBusy(session)) {
     session = NewSessionTab();
     if (!session) return false;
   }
+  siteTabs_[size_t(SlotOf(session))].reset();
   session->SetTermType(FParams.FTerm.toStdString());
   session->WriteLangType(FParams.FLang);
   session->WriteCryptType(FParams.FCrypt);
@@ -91,6 +93,7 @@ void TTelnetForm::HistoryItemClick(QAction* item) {
 void TTelnetForm::ConnectFromCommandLine(const QString& argument) {
   FParams.FHost = TrimBlanks(argument);
   FParams.FTerm = QStringLiteral("ansi");
+  siteTabs_[0].reset();
   QuillmereTelnet->SetTermType("ansi");
   QuillmereTelnet->Connect(FParams.FHost, uint16_t(FParams.FPort), {}, {});
 }

@@ -24,6 +24,11 @@ class SiteBook {
   void Add(const Site& site, bool replace);
   void Append(SiteRecord record);  // the caller made sure the name is new
   bool Remove(std::string_view name);
+  // The site at index becomes site (its unknown keys stay); SiteError when another site
+  // has that name.
+  void Replace(size_t index, const Site& site);
+  // The site at from goes to to; the others keep their order.
+  void Move(size_t from, size_t to);
 
   // Top-level keys and groups of the file that are not sites ("group/key" paths).
   QVariantMap otherKeys;

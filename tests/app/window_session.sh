@@ -5,6 +5,7 @@
 WS_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$WS_HERE/../interop/peers/peer_process.sh"  # stop_tree, alive
 WS_PIDS=()
+failures=0
 
 # ws_start_xvfb WORK: starts Xvfb on a display number it picks itself; sets DISPLAY.
 ws_start_xvfb() {
@@ -107,4 +108,31 @@ ws_stop_all() {
     alive "$pid" && kill -KILL "$pid" 2>/dev/null
   done
   WS_PIDS=()
+}
+
+# Checks, counted in failures; the page caption and the screen's text as the reader
+# gets them.
+check() {  # check NAME ACTUAL EXPECTED
+  if [ "$2" == "$3" ]; then echo "PASS: $1"
+  else echo "FAIL: $1: got [$2], wanted [$3]"; failures=$((failures + 1)); fi
+}
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# The active page's caption, as Change Tab Name offers it (pre-filled, selected).
+tab_caption() {
+  local query
+  # The menu opens on Copy; Up wraps round to Big5<-->GB Translate, then Change Tab Name.
+  ws_menu "$QM_WINDOW" alt+e Up Up Return
+  query=$(ws_window '^new Tab Name$') || { echo "(no rename dialog)"; return; }
+  ws_focus "$query"
+  xdotool key ctrl+c
+  sleep 0.2
+  clipboard
+  xdotool key Escape
+  sleep 0.3
+}
+# The terminal's text: Edit > Select All, Edit > Copy.
+screen_text() {
+  ws_menu "$QM_WINDOW" alt+e a
+  ws_menu "$QM_WINDOW" alt+e c
+  clipboard
 }

@@ -9,33 +9,7 @@ BINARY=${1:?usage: $0 PATH-TO-quillmere SCREENSHOT.png}
 SHOT=${2:?usage: $0 PATH-TO-quillmere SCREENSHOT.png}
 source "$(dirname "$0")/window_session.sh"
 WORK=$(mktemp -d /tmp/quill-window.XXXXXX)
-failures=0
 trap 'ws_stop_all; rm -rf "$WORK"' EXIT
-
-check() {  # check NAME ACTUAL EXPECTED
-  if [ "$2" == "$3" ]; then echo "PASS: $1"
-  else echo "FAIL: $1: got [$2], wanted [$3]"; failures=$((failures + 1)); fi
-}
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-# The active page's caption, as Change Tab Name offers it (pre-filled, selected).
-tab_caption() {
-  local query
-  # The menu opens on Copy; Up wraps round to Big5<-->GB Translate, then Change Tab Name.
-  ws_menu "$QM_WINDOW" alt+e Up Up Return
-  query=$(ws_window '^new Tab Name$') || { echo "(no rename dialog)"; return; }
-  ws_focus "$query"
-  xdotool key ctrl+c
-  sleep 0.2
-  clipboard
-  xdotool key Escape
-  sleep 0.3
-}
-# The terminal's text: Edit > Select All, Edit > Copy.
-screen_text() {
-  ws_menu "$QM_WINDOW" alt+e a
-  ws_menu "$QM_WINDOW" alt+e c
-  clipboard
-}
 
 ws_start_xvfb "$WORK" || exit 1
 ws_start_peer "$WORK" || exit 1

@@ -90,7 +90,7 @@ void SessionCore::HandleConnected(std::u16string_view peerAddress) {
 }
 
 void SessionCore::HandleDisconnected(std::u16string_view peerAddress, bool caretWasShown) {
-  if (caretWasShown) terminal_.ResetScreen();
+  if (caretWasShown && !keepScreenAtEnd_) terminal_.ResetScreen();
   if (Logs(ltLogInfo)) LogText(WithAddress(u"\r\n\r\n∴ 與主機※", peerAddress, u"§的斷線\r\n"));
   FlushDamage();
 }

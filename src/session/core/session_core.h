@@ -65,9 +65,11 @@ class SessionCore final : private TerminalOwner {
   // --- Connection events (the parts that do not depend on the socket) -------------
   // peerAddress: dotted-decimal IPv4, or empty when unknown.
   void HandleConnected(std::u16string_view peerAddress);
-  // caretWasShown: the view had the caret shown; the screen is then reset. The host
-  // hides the caret itself.
+  // caretWasShown: the view had the caret shown; the screen is then reset, unless kept.
+  // The host hides the caret itself.
   void HandleDisconnected(std::u16string_view peerAddress, bool caretWasShown);
+  // A session that reconnects keeps its last screen readable while it waits.
+  void KeepScreenAtEnd(bool keep) { keepScreenAtEnd_ = keep; }
 
   // --- Session log ----------------------------------------------------------------
   void StartLog(const std::string& fileName) { log_.StartLog(fileName, logType_); }  // throws LogFileError
@@ -117,6 +119,7 @@ class SessionCore final : private TerminalOwner {
   TLogType logType_ = kAllLogTypes;
   std::string termType_;
   bool localEcho_ = false;
+  bool keepScreenAtEnd_ = false;
   bool closing_ = false;
 
   // Each Telnet option's state, the host's side (WILL/WONT) and ours (DO/DONT); Unset

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "fake_host.h"
 #include "log_file.h"
@@ -191,16 +192,19 @@ TEST(ReadLoop, ConnectHomesTheCursorAndDropsHeldBytes) {
   EXPECT_EQ(f.core->Term().FCursorRow, 0);
 }
 
-TEST(ReadLoop, DisconnectResetsTheScreenOnlyWhenTheCaretWasShown) {
-  for (bool caretShown : {false, true}) {
-    SCOPED_TRACE(caretShown ? "caret shown" : "caret not shown");
-    CoreFixture f;
-    f.Receive("hello\r\nworld");
-    f.core->HandleDisconnected(u"10.0.0.1", caretShown);
-    EXPECT_EQ(f.ScreenAt(1, 0).ch.code, caretShown ? u' ' : u'w');
-    EXPECT_EQ(f.core->Term().FCursorCol, caretShown ? 0 : 5);
-    EXPECT_EQ(f.core->Term().FCursorRow, caretShown ? 0 : 1);
-  }
+TEST(ReadLoop, DisconnectResetsTheScreenOnlyWhenTheCaretWasShownAndTheScreenIsNotKept) {
+  for (bool caretShown : {false, true})
+    for (bool kept : {false, true}) {
+      SCOPED_TRACE(std::string(caretShown ? "caret shown" : "caret not shown") + (kept ? ", screen kept" : ""));
+      CoreFixture f;
+      f.core->KeepScreenAtEnd(kept);
+      f.Receive("hello\r\nworld");
+      f.core->HandleDisconnected(u"10.0.0.1", caretShown);
+      const bool reset = caretShown && !kept;
+      EXPECT_EQ(f.ScreenAt(1, 0).ch.code, reset ? u' ' : u'w');
+      EXPECT_EQ(f.core->Term().FCursorCol, reset ? 0 : 5);
+      EXPECT_EQ(f.core->Term().FCursorRow, reset ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// The site book in the window: Connect > Site Book..., `quillmere --site NAME`, and a
+// site opened on a page with the site's settings.
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+
+#include <string.h>
+
+#include "app/message_box.h"
+#include "app/site_book_dialog.h"
+#include "app/site_tab.h"
+#include "app/telnet_form.h"
+#include "view/quillmere_telnet.h"
+
+namespace quill {
+
+SiteStore TTelnetForm::Sites() const {
+  return SiteStore(QFileInfo(store_.FilePath()).absoluteDir().filePath(QStringLiteral("sites.ini")));
+}
+
+void TTelnetForm::miConnectSiteBookClick() {
+  SiteBookDialog dialog(this, Sites(), passwords_);
+  if (!dialog.LoadError().isEmpty())
+    ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("Site Book"), dialog.LoadError());
+  if (dialog.exec() == QDialog::Accepted) ConnectSite(dialog.Chosen());
+}
+
+bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name) {
+  const SiteStore::Loaded loaded = Sites().Load();
+  const int index = loaded.error.isEmpty() ? loaded.book.Find(name.toStdString()) : -1;
+  if (index < 0) {
+    const QString why = !loaded.error.isEmpty()
+                            ? loaded.error
+                            : QStringLiteral("No site called '%1' in the site book %2.")
+                                  .arg(VisibleMessage(name), QDir::toNativeSeparators(Sites().Path()));
+    ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), why);
+    return false;
+  }
+  OpenSite(QuillmereTelnet, loaded.book.Records()[size_t(index)].site);
+  PageExtControl1->setTabText(0, QString::fromStdString(loaded.book.Records()[size_t(index)].site.name));
+  return true;
+}
+
+void TTelnetForm::ConnectSite(const Site& site) {
+  TQuillmereTelnet* session = CurrentSession();
+  if (PageBusy(session)) {
+    session = NewSessionTab();
+    if (!session) return;
+  }
+  OpenSite(session, site);
+  SetActiveCaption(QString::fromStdString(site.name));
+}
+
+void TTelnetForm::OpenSite(TQuillmereTelnet* session, const Site& site) {
+  std::optional<std::u16string> password;
+  if (!LoginUser(site).empty()) {
+    if (std::optional<std::string> stored = passwords_.Read(QString::fromStdString(site.name))) {
+      password = QString::fromUtf8(stored->data(), qsizetype(stored->size())).toStdU16String();
+      explicit_bzero(stored->data(), stored->size());
+    }
+  }
+  // No stored password: the runner asks for it when a login needs it, masked.
+  std::unique_ptr<SiteTab>& tab = siteTabs_[size_t(SlotOf(session))];
+  tab = std::make_unique<SiteTab>(*session, site, std::move(password));
+  tab->Start();
+}
+
+}  // namespace quill
