@@ -96,8 +96,11 @@ check 0 '^.*看板《SYSOP》' '^reconnecting: try 1 in 2 s$'
 # second_login HOW SITE STATUS [STDERR]: a second login of tester through SITE while a
 # first one (site once) waits; the first ends with STATUS.
 second_login() {
-  in_background first --site once --expect 主功能表 --wait 8
-  await_session
+  in_background first --site once --expect 主功能表 --wait 10
+  # The host names the process after the user once the password is taken, but it
+  # records the login (which the second one is checked against) only after its
+  # welcome screens: give the first login time to reach its main menu.
+  await_session && sleep 3
   run "a second login $1" --site "$2" --expect 主功能表
   check 0 '【主功能表】'
   NAME="the first login after a second one $1"
