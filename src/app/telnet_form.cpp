@@ -18,6 +18,7 @@
 #include "app/shell_fonts.h"
 #include "app/site_tab.h"
 #include "app/socket_error.h"
+#include "app/welcome_hint.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -58,6 +59,7 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
   QuillmereTelnet->WriteRowSpacing(0);
   WireSession(QuillmereTelnet);
   QuillmereTelnetResize(QuillmereTelnet);
+  new WelcomeHint(QuillmereTelnet);
 
   CreateMenus();
 }

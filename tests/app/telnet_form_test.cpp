@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "app/about_box.h"
 #include "app/message_box.h"
 #include "app/open_dialog.h"
+#include "app/shell_fonts.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
 
@@ -87,6 +89,30 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
   EXPECT_TRUE(form->N2->icon().isNull());
   EXPECT_FALSE(form->miConnectClose->isEnabled());
   EXPECT_FALSE(form->miTermStopLog->isEnabled());
+}
+
+TEST(TelnetForm, TheFirstPageShowsHowToReachASiteUntilItConnects) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  form->show();
+  TQuillmereTelnet* first = form->FirstSession();
+  QPointer<QLabel> hint = first->findChild<QLabel*>(QStringLiteral("WelcomeHint"));
+  ASSERT_TRUE(hint);
+  EXPECT_TRUE(hint->isVisibleTo(first));
+  EXPECT_TRUE(hint->text().contains(QStringLiteral("Site Book...</b> (Alt+C, B)")));
+  EXPECT_TRUE(hint->text().contains(QStringLiteral("(Alt+C, R)")));
+  // It never takes a click or a key from the terminal, and covers it whatever its size.
+  EXPECT_TRUE(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_EQ(hint->focusPolicy(), Qt::NoFocus);
+  first->setFont(ShellFont(QStringLiteral("Fixedsys"), 24));
+  EXPECT_EQ(hint->geometry(), first->rect());
+
+  LoopbackHosts hosts;
+  first->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return first->Connected(); }));
+  EXPECT_TRUE(WaitFor([&] { return hint.isNull(); }));
+  MessageBoxRecorder boxes;
+  form->close();
 }
 
 TEST(TelnetForm, WindowHoldsTheWholeTerminalWhateverItsFont) {
