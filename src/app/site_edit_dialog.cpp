@@ -27,6 +27,7 @@ const FieldView kFieldViews[] = {
     {"term", "&Terminal type:", {}},
     {"user", "&User id:", {}},
     {"post-login", "Post-login &keys:", {}},
+    {"login-steps", "&Login steps:", {}},
     {"dup-login", "&Other logins:", {"keep", "kick"}},
     {"anti-idle", "Anti-&idle seconds:", {}},
     {"anti-idle-text", "Anti-idle te&xt:", {}},

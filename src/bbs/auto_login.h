@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "bbs/login_output.h"
-#include "bbs/screen_rows.h"
+#include "bbs/login_machine.h"
 
 namespace quill {
 
@@ -24,21 +23,21 @@ struct AutoLoginSettings {
   DuplicateLogin duplicateLogin = DuplicateLogin::Keep;
 };
 
-class AutoLogin {
+class AutoLogin final : public LoginMachine {
  public:
   // password: nullopt when none is stored; the reader is then asked for it
   // (LoginEvent::PasswordNeeded) when the password prompt shows.
   AutoLogin(AutoLoginSettings settings, std::optional<std::u16string> password, LoginClock now);
 
-  LoginOutput OnScreen(const ScreenRows& screen, LoginClock now);
-  LoginOutput OnTime(LoginClock now);
+  LoginOutput OnScreen(const ScreenRows& screen, LoginClock now) override;
+  LoginOutput OnTime(LoginClock now) override;
   // The reader's answer to PasswordNeeded; typed only if the password prompt is still
   // at the cursor of screen.
-  LoginOutput SupplyPassword(std::u16string password, const ScreenRows& screen, LoginClock now);
+  LoginOutput SupplyPassword(std::u16string password, const ScreenRows& screen, LoginClock now) override;
 
-  bool Running() const { return state_ != State::LoggedIn && state_ != State::Stopped; }
+  bool Running() const override { return state_ != State::LoggedIn && state_ != State::Stopped; }
   // When OnTime should next be called; nullopt while nothing is timed.
-  std::optional<LoginClock> Deadline() const { return Running() ? deadline_.At() : std::nullopt; }
+  std::optional<LoginClock> Deadline() const override { return Running() ? deadline_.At() : std::nullopt; }
 
  private:
   enum class State { UserId, Password, ReaderPassword, MainMenu, LoggedIn, Stopped };

@@ -6,30 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "bbs/login_output.h"
-#include "bbs/screen_rows.h"
+#include "bbs/login_machine.h"
+#include "bbs/login_step.h"
 
 namespace quill {
 
-struct LoginStepSpec {
-  enum class Kind { Expect, Send, Password };
-  Kind kind;
-  std::u16string text;  // Expect: shown anywhere on the screen; Send: the keys
-};
-
-class StepLogin {
+class StepLogin final : public LoginMachine {
  public:
   // A Password step types the password only while the text of the Expect step before it
   // is on the cursor's row or the row above: a host that shows that text elsewhere gets
   // nothing. Without such an Expect step it is never typed.
   StepLogin(std::vector<LoginStepSpec> steps, std::optional<std::u16string> password, LoginClock now);
 
-  LoginOutput OnScreen(const ScreenRows& screen, LoginClock now);
-  LoginOutput OnTime(LoginClock now);
-  LoginOutput SupplyPassword(std::u16string password, const ScreenRows& screen, LoginClock now);
+  LoginOutput OnScreen(const ScreenRows& screen, LoginClock now) override;
+  LoginOutput OnTime(LoginClock now) override;
+  LoginOutput SupplyPassword(std::u16string password, const ScreenRows& screen, LoginClock now) override;
 
-  bool Running() const { return running_; }
-  std::optional<LoginClock> Deadline() const { return running_ ? deadline_.At() : std::nullopt; }
+  bool Running() const override { return running_; }
+  std::optional<LoginClock> Deadline() const override { return running_ ? deadline_.At() : std::nullopt; }
 
  private:
   bool PromptNearCursor(const ScreenRows& screen) const;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "sites/login_steps.h"
 #include "sites/site_address.h"
 #include "sites/site_name.h"
 #include "sites/site_values.h"
@@ -17,6 +18,7 @@ bool ReadSetting(Site& site, std::string_view name, OptionReader& reader) {
   else if (name == "--term") site.termType = ParseTermType(name, reader.Value());
   else if (name == "--user") site.user = ParseLineText(name, reader.Value());
   else if (name == "--post-login") site.postLogin = KeyText(reader.Value());
+  else if (name == "--login-steps") site.loginSteps = ParseLoginSteps(name, reader.Value());
   else if (name == "--dup-login") site.dupLogin = ParseDupLogin(name, reader.Value());
   else if (name == "--anti-idle") site.antiIdleSeconds = ParseAntiIdleSeconds(name, reader.Value());
   else if (name == "--anti-idle-text") site.antiIdleText = KeyText(reader.Value());

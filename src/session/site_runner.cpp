@@ -8,6 +8,7 @@
 
 #include "bbs/prompts.h"
 #include "bbs/screen_rows.h"
+#include "bbs/step_login.h"
 #include "session/session.h"
 
 namespace quill {
@@ -125,7 +126,9 @@ void SiteRunner::OnConnected() {
   const SiteClock now = Now();
   if (site_.reconnect) policy_.Connected(now);
   const bool ssh = site_.address.protocol == SiteProtocol::Ssh;
-  if (!ssh && !site_.user.empty())
+  if (LogsInBySteps())
+    login_ = std::make_unique<StepLogin>(site_.loginSteps, password_, now);
+  else if (!ssh && !site_.user.empty())
     login_ = std::make_unique<AutoLogin>(LoginSettings(), password_, now);
   else
     login_.reset();
@@ -188,12 +191,18 @@ AutoLoginSettings SiteRunner::LoginSettings() const {
   return settings;
 }
 
+bool SiteRunner::LogsInBySteps() const {
+  return site_.address.protocol != SiteProtocol::Ssh && !site_.loginSteps.empty();
+}
+
 void SiteRunner::Apply(const LoginOutput& out) {
   if (!out.keys.empty()) Type(out.keys, out.keysSecret);
   switch (out.event) {
     case LoginEvent::None: break;
     case LoginEvent::PasswordNeeded: emit passwordNeeded(); break;
     case LoginEvent::LoggedIn:
+      // The recognisers type the post-login keys at the main menu; the steps know no menu.
+      if (LogsInBySteps()) Type(LoginSettings().postLoginKeys, false);
       LoginOver();
       emit loggedIn();
       break;

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a reader logged in to one site of the site book on a session it does not own:
-// connects with the site's settings, logs in by itself (Telnet sites: the prompt
-// recognisers; SSH sites: the SSH login, then the post-login keys at the main menu),
+// connects with the site's settings, logs in by itself (Telnet sites: the site's own
+// login steps, else the prompt recognisers; SSH sites: the SSH login, then the post-login
+// keys at the main menu),
 // sends the anti-idle text while the reader is idle, and after a session that ended
 // without the reader asking, connects again with backoff, logs in and goes back to the
 // board the reader was on. The window's tab and quillmere-cli share it.
@@ -76,6 +77,7 @@ class SiteRunner final : public QObject {
   void OnScreen();
   // Auto-login.
   AutoLoginSettings LoginSettings() const;
+  bool LogsInBySteps() const;
   void Apply(const LoginOutput& out);
   void LoginOver();
   void ArmLoginTimer();
@@ -91,7 +93,7 @@ class SiteRunner final : public QObject {
   TelnetSession& session_;
   Site site_;
   std::optional<std::u16string> password_;
-  std::unique_ptr<AutoLogin> login_;
+  std::unique_ptr<LoginMachine> login_;
   bool waitMenu_ = false;  // an SSH site: the post-login keys wait for the main menu
   ResumePoint resume_;
   AntiIdle antiIdle_;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "bbs/login_step.h"
 #include "terminal/session_types.h"
 
 namespace quill {
@@ -40,12 +42,13 @@ struct Site {
   std::string termType = "ansi";
   std::string user;             // the auto-login id
   std::u16string postLogin;     // keys typed once logged in
+  std::vector<LoginStepSpec> loginSteps;  // Telnet: the site's own login, in place of the recognisers
   DupLogin dupLogin = DupLogin::Keep;
   int antiIdleSeconds = kDefaultAntiIdleSeconds;  // 0: off
   std::u16string antiIdleText;  // empty: the anti-idle default, which moves nothing
   bool reconnect = false;
   bool resume = true;           // back to the last board after an automatic re-login
-  bool preview = false;         // pictures of links shown in place
+  bool preview = true;          // pictures of links shown in place
   std::string note;
 
   bool operator==(const Site&) const = default;

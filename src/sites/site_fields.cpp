@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sites/login_steps.h"
 #include "sites/site_address.h"
 #include "sites/site_name.h"
 #include "sites/site_values.h"
@@ -34,6 +35,7 @@ SiteFields WriteSiteFields(const Site& site) {
       {"double-byte-cursor", std::string(OnOffName(site.doubleByteCursor))},
       {"user", site.user},
       {"post-login", EncodeKeyText(site.postLogin)},
+      {"login-steps", FormatLoginSteps(site.loginSteps)},
       {"dup-login", std::string(DupLoginName(site.dupLogin))},
       {"anti-idle", std::to_string(site.antiIdleSeconds)},
       {"anti-idle-text", EncodeKeyText(site.antiIdleText)},
@@ -57,6 +59,7 @@ Site ReadSiteFields(const std::function<std::optional<std::string>(std::string_v
   if (const auto v = value("double-byte-cursor")) site.doubleByteCursor = ParseOnOff("double-byte-cursor", *v);
   if (const auto v = value("user")) site.user = ParseLineText("user", *v);
   if (const auto v = value("post-login")) site.postLogin = ReadKeyText("post-login", *v);
+  if (const auto v = value("login-steps")) site.loginSteps = ParseLoginSteps("login-steps", *v);
   if (const auto v = value("dup-login")) site.dupLogin = ParseDupLogin("dup-login", *v);
   if (const auto v = value("anti-idle")) site.antiIdleSeconds = ParseAntiIdleSeconds("anti-idle", *v);
   if (const auto v = value("anti-idle-text")) site.antiIdleText = ReadKeyText("anti-idle-text", *v);

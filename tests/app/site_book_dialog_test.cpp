@@ -152,8 +152,8 @@ TEST_F(SiteBookDialogTest, EditsAreSavedInTheBooksOrder) {
 
   FillNextForm({{"name", "three"}, {"address", "ssh://me@three.example:2022"}, {"lang", "utf8"},
                 {"double-byte-cursor", "on"}, {"term", "vt100"}, {"user", "me"}, {"post-login", "q\\r"},
-                {"dup-login", "kick"}, {"anti-idle", "60"}, {"anti-idle-text", "\\e[A"}, {"reconnect", "on"},
-                {"resume", "off"}, {"preview", "on"}, {"note", "a note"}});
+                {"login-steps", "expect:ID:|send:me\\r"}, {"dup-login", "kick"}, {"anti-idle", "60"}, {"anti-idle-text", "\\e[A"}, {"reconnect", "on"},
+                {"resume", "off"}, {"preview", "off"}, {"note", "a note"}});
   dialog->AddSite();
   EXPECT_EQ(formError_, QString());
   ASSERT_EQ(Names(), (QStringList{"one", "two", "three"}));
@@ -163,12 +163,13 @@ TEST_F(SiteBookDialogTest, EditsAreSavedInTheBooksOrder) {
   three.termType = "vt100";
   three.user = "me";
   three.postLogin = u"q\r";
+  three.loginSteps = {{LoginStepSpec::Kind::Expect, u"ID:"}, {LoginStepSpec::Kind::Send, u"me\r"}};
   three.dupLogin = DupLogin::Kick;
   three.antiIdleSeconds = 60;
   three.antiIdleText = u"\x1b[A";
   three.reconnect = true;
   three.resume = false;
-  three.preview = true;
+  three.preview = false;
   EXPECT_EQ(SiteStore(Path()).Load().book.Records()[2].site, three) << "every field of the form reaches the file";
 
   Select(*dialog, "one");
@@ -227,6 +228,8 @@ TEST_F(SiteBookDialogTest, AValueThatBreaksASiteRuleIsRefusedWithItsText) {
       {{{"name", "new"}, {"address", "telnet://host"}, {"term", "vt 100"}}, "term"},
       {{{"name", "new"}, {"address", "telnet://host"}, {"anti-idle", "ten"}}, "anti-idle"},
       {{{"name", "new"}, {"address", "telnet://host"}, {"post-login", "\\q"}}, "post-login"},
+      {{{"name", "new"}, {"address", "telnet://host"}, {"login-steps", "send:a|password"}},
+       "login-steps: step 2 (password) does not follow an expect step"},
   };
   for (const auto& c : cases) {
     FillNextForm(c.fields);

@@ -13,13 +13,17 @@ namespace {
 
 class SiteRunnerTest : public ::testing::Test {
  protected:
-  void Start(std::optional<std::u16string> password = u"s3cret") {
+  Site LoopSite() const {
     Site site;
     site.name = "loop";
     site.address = {SiteProtocol::Telnet, "", "127.0.0.1", host.Port()};
     site.lang = TLangType::UTF8;
     site.user = "tester";
     site.reconnect = true;
+    return site;
+  }
+  void Start(std::optional<std::u16string> password = u"s3cret") { Start(LoopSite(), std::move(password)); }
+  void Start(const Site& site, std::optional<std::u16string> password) {
     runner = std::make_unique<SiteRunner>(session, site, std::move(password));
     runner->Start();
     ASSERT_TRUE(host.Accept());
@@ -111,6 +115,32 @@ TEST_F(SiteRunnerTest, RefusedPasswordStopsAutoLoginAndIsNeverReconnected) {
   EXPECT_EQ(waiting.count(), 0);
   ASSERT_EQ(notices.count(), 2);
   EXPECT_EQ(notices.at(1).at(0).toString(), QStringLiteral("Not reconnecting: the login was refused"));
+}
+
+// A host whose prompts no recogniser knows, with its password prompt's text shown early
+// and away from the cursor: the site's steps answer each prompt once, in turn.
+TEST_F(SiteRunnerTest, LoginStepsAnswerOnlyTheirOwnPrompts) {
+  Site site = LoopSite();
+  site.loginSteps = {{LoginStepSpec::Kind::Expect, u"Who are you?"},
+                     {LoginStepSpec::Kind::Send, u"guest\r"},
+                     {LoginStepSpec::Kind::Expect, u"Secret word"},
+                     {LoginStepSpec::Kind::Password, {}}};
+  site.postLogin = std::u16string(u"m");
+  Start(site, u"s3cret");
+  QSignalSpy loggedIn(runner.get(), &SiteRunner::loggedIn);
+  host.Send("Secret word: ask the sysop\r\n\r\n");
+  RunEvents(100);
+  EXPECT_EQ(host.ReceivedSoFar(), QByteArray()) << "nothing before the first prompt";
+  host.Send("Who are you? ");
+  ASSERT_TRUE(Sent("guest\r"));
+  RunEvents(100);
+  EXPECT_EQ(host.ReceivedSoFar(), "guest\r") << "the password waits for its prompt at the cursor";
+  EXPECT_EQ(loggedIn.count(), 0);
+  host.Send("\r\nSecret word: ");
+  ASSERT_TRUE(WaitFor([&] { return loggedIn.count() == 1; }));
+  EXPECT_TRUE(Sent("guest\rs3cret\rm"));
+  RunEvents(100);
+  EXPECT_EQ(host.ReceivedSoFar(), "guest\rs3cret\rm") << "each step once, then the post-login keys";
 }
 
 }  // namespace

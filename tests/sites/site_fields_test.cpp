@@ -32,12 +32,14 @@ Site EverySettingChanged() {
   site.termType = "vt100";
   site.user = "tester";
   site.postLogin = u"q\r\x1b[D看板\\";
+  site.loginSteps = {{LoginStepSpec::Kind::Expect, u"ID|帳號"}, {LoginStepSpec::Kind::Send, u"guest\r"},
+                     {LoginStepSpec::Kind::Expect, u"密碼"}, {LoginStepSpec::Kind::Password, {}}};
   site.dupLogin = DupLogin::Kick;
   site.antiIdleSeconds = 0;
   site.antiIdleText = std::u16string(u"\0\x0c", 2);
   site.reconnect = true;
   site.resume = false;
-  site.preview = true;
+  site.preview = false;
   site.note = "the daily one";
   return site;
 }
@@ -60,6 +62,7 @@ TEST(SiteFields, EverySettingRoundTripsAndMissingOnesTakeTheirDefaults) {
   EXPECT_EQ(bare.antiIdleSeconds, 180);
   EXPECT_FALSE(bare.reconnect);
   EXPECT_TRUE(bare.resume);
+  EXPECT_TRUE(bare.preview);
 }
 
 TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
@@ -75,6 +78,7 @@ TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
       {{{"name", "x"}, {"address", "telnet://h"}, {"anti-idle", "1e3"}}, "anti-idle takes seconds"},
       {{{"name", "x"}, {"address", "telnet://h"}, {"post-login", "\\q"}}, "post-login: unknown escape \\q"},
       {{{"name", "x"}, {"address", "telnet://h"}, {"resume", "no"}}, "resume takes on or off"},
+      {{{"name", "x"}, {"address", "telnet://h"}, {"login-steps", "password"}}, "login-steps: step 1 (password)"},
   };
   for (const auto& c : cases) {
     try {
@@ -89,8 +93,9 @@ TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
 TEST(SiteFields, ListLineShowsEveryFieldTabSeparated) {
   EXPECT_EQ(SiteListLine(EverySettingChanged()),
             "批踢踢 test\tssh://bbs@[::1]:2222\tuao\tterm=vt100\tdouble-byte-cursor=on\tuser=tester\t"
-            "post-login=q\\r\\e[D看板\\\\\tdup-login=kick\tanti-idle=0\tanti-idle-text=\\x00\\x0C\t"
-            "reconnect=on\tresume=off\tpreview=on\tnote=the daily one");
+            "post-login=q\\r\\e[D看板\\\\\tlogin-steps=expect:ID\\|帳號|send:guest\\r|expect:密碼|password\t"
+            "dup-login=kick\tanti-idle=0\tanti-idle-text=\\x00\\x0C\t"
+            "reconnect=on\tresume=off\tpreview=off\tnote=the daily one");
 }
 
 }  // namespace
