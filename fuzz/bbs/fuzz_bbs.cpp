@@ -1,8 +1,9 @@
 // Hostile screens for the login recognisers and machines: arbitrary host bytes go
 // through the read loop, and after every read the auto-login, the step login and the
-// board tracker see the screen. Checks that they never type the password unless the
+// board tracker see the screen, and the link finder the view, live and scrolled back. Checks that they never type the password unless the
 // password prompt is at the cursor, type each answer at most once, stay silent once
-// done, and take only plausible board names.
+// done, and take only plausible board names; and that every link lies on the view, one
+// cell per unit of its text.
 //
 // Input: byte 0 chooses the settings (bits 0-1 character set, bit 2 kick the other
 // login, bit 3 no stored password), byte 1 seeds the read sizes and the clock steps;
@@ -13,6 +14,7 @@
 #include "../fuzz_support.h"
 #include "bbs/auto_login.h"
 #include "bbs/board_name.h"
+#include "bbs/links.h"
 #include "bbs/prompts.h"
 #include "bbs/step_login.h"
 #include "session/core/session_core.h"
@@ -35,6 +37,21 @@ void CheckOutput(const LoginOutput& out, bool wasRunning, bool passwordPromptSho
     Require(out.keysSecret, "password keys marked secret");
   }
   for (char c : out.notice) Require(uint8_t(c) >= 0x20, "notice is one line without controls");
+}
+
+void CheckLinks(const Terminal& term) {
+  for (const ScreenLink& link : FindLinks(term)) {
+    size_t cells = 0;
+    int lastRow = -1;
+    for (const LinkPiece& p : link.pieces) {
+      Require(p.row > lastRow && p.row < term.FRows, "pieces on the view, top to bottom");
+      Require(0 <= p.firstCol && p.firstCol <= p.lastCol && p.lastCol < term.FCols, "pieces inside a row");
+      cells += size_t(p.lastCol - p.firstCol + 1);
+      lastRow = p.row;
+    }
+    Require(cells == link.url.size() && cells > 4, "one cell per unit");
+    for (char16_t c : link.url) Require(c > u' ' && c < 0x7f, "printable ASCII");
+  }
 }
 
 struct Machines {
@@ -95,6 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wasRunning = m.stepLogin.Running();
     const LoginOutput step = m.stepLogin.OnScreen(screen, now);
     CheckOutput(step, wasRunning, true);
+
+    CheckLinks(core->Term());
+    core->Term().View().ScrollBy(int(state % 97));
+    CheckLinks(core->Term());
+    core->Term().View().ResetToLive();
 
     m.resume.Observe(screen);
     Require(m.resume.Board().size() <= 12, "board name length");

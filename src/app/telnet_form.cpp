@@ -87,6 +87,7 @@ void TTelnetForm::WireSession(TQuillmereTelnet* session) {
   connect(session, &TQuillmereTelnet::OnAlert, this,
           [this](TQuillmereTelnet*, const QString& message) { QuillmereTelnetAlert(message); });
   connect(session, &TQuillmereTelnet::OnLoginFailed, this, &TTelnetForm::QuillmereTelnetLoginFailed);
+  connect(session, &TQuillmereTelnet::OnOpenSite, this, &TTelnetForm::OpenLinkedSite);
 }
 
 TQuillmereTelnet* TTelnetForm::CurrentSession() const {

@@ -49,6 +49,8 @@ class TTelnetForm : public QMainWindow {
   // Opens the site on the active page when it is idle, else on a new one, captioned
   // with the site's name.
   void ConnectSite(const Site& site);
+  // A telnet:// or ssh:// link clicked on a page: connects it on a new page.
+  void OpenLinkedSite(quill::TQuillmereTelnet* sender, const QString& url);
   // The site book: sites.ini beside the settings file.
   SiteStore Sites() const;
 

@@ -10,6 +10,7 @@
 #include "app/site_book_dialog.h"
 #include "app/site_tab.h"
 #include "app/telnet_form.h"
+#include "sites/site_address.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -47,6 +48,21 @@ void TTelnetForm::ConnectSite(const Site& site) {
     session = NewSessionTab();
     if (!session) return;
   }
+  OpenSite(session, site);
+  SetActiveCaption(QString::fromStdString(site.name));
+}
+
+void TTelnetForm::OpenLinkedSite(TQuillmereTelnet* sender, const QString& url) {
+  Site site;
+  try {
+    site.address = ParseSiteAddress(url.toStdString());
+  } catch (const SiteError& e) {
+    ShowMessageBox(sender, QMessageBox::Warning, QStringLiteral("Open Link"), VisibleMessage(QString::fromUtf8(e.what())));
+    return;
+  }
+  site.name = site.address.host;
+  TQuillmereTelnet* session = NewSessionTab();
+  if (!session) return;
   OpenSite(session, site);
   SetActiveCaption(QString::fromStdString(site.name));
 }

@@ -16,6 +16,7 @@ TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
     : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);
+  setMouseTracking(true);  // links under the pointer
   setFocusPolicy(Qt::StrongFocus);
   ConnectSession();
   const int flash = QGuiApplication::styleHints()->cursorFlashTime();
@@ -76,6 +77,7 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
       blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r);
+  PaintLinkUnderline(p);
   if (!preedit_.isEmpty()) PaintPreedit(p);
   if (CaretShown() && caretBlinkOn_) {
     caretDrawn_ = CaretRect();

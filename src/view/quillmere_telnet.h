@@ -8,12 +8,15 @@
 #include <QSslCertificate>
 #include <QString>
 #include <QWidget>
+#include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "bbs/links.h"
 #include "session/session.h"
 #include "session/session_types.h"
 #include "terminal/session_types.h"
@@ -98,6 +101,14 @@ class TQuillmereTelnet : public QWidget {
   // the host has not hidden its cursor; drawn in the visible half of its flashing.
   bool CaretShown() const;
 
+  // --- Links ----------------------------------------------------------------------
+  // What opens a link that is not a telnet:// or ssh:// one (QDesktopServices by default).
+  void SetUrlOpener(std::function<void(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
+  // Opens a link found on the screen: a site address as OnOpenSite, the rest with the opener.
+  void OpenLink(const std::u16string& url);
+  // The link under window cell (col, row), if any.
+  std::optional<ScreenLink> LinkAt(QPoint cell) const;
+
   // The session inside; for what the widget does not pass on.
   TelnetSession& Session() { return *session_; }
   const TelnetSession& Session() const { return *session_; }
@@ -119,6 +130,8 @@ class TQuillmereTelnet : public QWidget {
   void OnAlert(quill::TQuillmereTelnet* sender, const QString& message);
   // An SSH connection ended before its shell opened.
   void OnLoginFailed(quill::TQuillmereTelnet* sender, const QString& reason);
+  // A telnet:// or ssh:// link was clicked: the main window connects it in a new tab.
+  void OnOpenSite(quill::TQuillmereTelnet* sender, const QString& url);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -132,6 +145,7 @@ class TQuillmereTelnet : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void ConnectSession();
@@ -144,6 +158,11 @@ class TQuillmereTelnet : public QWidget {
   void CaretStateChanged();
   QPoint CellAt(const QPoint& pos) const;
   void PaintPreedit(QPainter& painter);
+  // The pointer moved to window cell `cell` (none: it left): the hand and the underline.
+  void HoverLink(std::optional<QPoint> cell);
+  void UpdateLinkRows(const std::optional<ScreenLink>& link);
+  void PaintLinkUnderline(QPainter& painter);
+  void ShowLinkMenu(const ScreenLink& link, const QPoint& globalPos);
 
   std::unique_ptr<TelnetSession> session_;
   std::unique_ptr<ScreenPainter> painter_;
@@ -157,6 +176,11 @@ class TQuillmereTelnet : public QWidget {
   QRect caretDrawn_;          // where the caret was last painted
   WheelAccumulator wheel_;
   QString preedit_;           // input method text being composed, shown at the caret
+  std::optional<QPoint> hoverCell_;        // the pointer's window cell while it is over the widget
+  std::optional<ScreenLink> hoverLink_;    // the link under it, underlined
+  std::optional<ScreenLink> pressedLink_;  // a left press on a link that has not been dragged off
+  QPoint pressCell_;
+  std::function<void(const QUrl&)> urlOpener_;
 };
 
 }  // namespace quill

@@ -98,10 +98,24 @@ QPoint TQuillmereTelnet::CellAt(const QPoint& pos) const {
 void TQuillmereTelnet::mousePressEvent(QMouseEvent* event) {
   ViewWindow& view = session_->Core().Term().View();
   const QPoint cell = CellAt(event->position().toPoint());
+  const std::optional<ScreenLink> link = LinkAt(cell);
   view.HideSelection();
+  pressedLink_.reset();
   switch (event->button()) {
-    case Qt::LeftButton: view.StartSelection(cell.x(), cell.y()); break;
-    case Qt::RightButton: view.StartPan(cell.x(), cell.y()); break;
+    case Qt::LeftButton:
+      pressedLink_ = link;
+      pressCell_ = cell;
+      view.StartSelection(cell.x(), cell.y());
+      break;
+    case Qt::RightButton:
+      if (link) {
+        update();
+        ShowLinkMenu(*link, event->globalPosition().toPoint());
+        event->accept();
+        return;
+      }
+      view.StartPan(cell.x(), cell.y());
+      break;
     case Qt::MiddleButton: view.ResetToLive(); break;
     default: break;
   }
@@ -112,6 +126,8 @@ void TQuillmereTelnet::mousePressEvent(QMouseEvent* event) {
 void TQuillmereTelnet::mouseMoveEvent(QMouseEvent* event) {
   ViewWindow& view = session_->Core().Term().View();
   const QPoint cell = CellAt(event->position().toPoint());
+  if (cell != pressCell_) pressedLink_.reset();  // a drag selects, never opens
+  HoverLink(cell);
   if (view.Selecting()) {
     if (view.DragSelectionTo(cell.x(), cell.y())) update();
   } else if (view.Panning()) {
@@ -128,6 +144,8 @@ void TQuillmereTelnet::mouseReleaseEvent(QMouseEvent* event) {
     view.EndSelection(cell.x(), cell.y());
     update();
     CopyToClipboard();
+    const std::optional<ScreenLink> clicked = std::exchange(pressedLink_, std::nullopt);
+    if (clicked && event->button() == Qt::LeftButton && LinkAt(cell) == clicked) OpenLink(clicked->url);
   } else if (view.Panning()) {
     view.EndPan();
     update();
