@@ -19,6 +19,7 @@
 #include "app/site_tab.h"
 #include "app/socket_error.h"
 #include "app/welcome_hint.h"
+#include "session/session.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -87,6 +88,9 @@ void TTelnetForm::WireSession(TQuillmereTelnet* session) {
   connect(session, &TQuillmereTelnet::OnAlert, this,
           [this](TQuillmereTelnet*, const QString& message) { QuillmereTelnetAlert(message); });
   connect(session, &TQuillmereTelnet::OnLoginFailed, this, &TTelnetForm::QuillmereTelnetLoginFailed);
+  connect(&session->Session(), &TelnetSession::localEchoChanged, this, [this, session] {
+    if (session == CurrentSession()) SyncMenuChecks();
+  });
 }
 
 TQuillmereTelnet* TTelnetForm::CurrentSession() const {
@@ -207,6 +211,7 @@ void TTelnetForm::CreateMenus() {
       {UTF81, TLangType::UTF8}, {Big51, TLangType::Big5}, {GB1, TLangType::GB}, {Big5UAO1, TLangType::Big5UAO}};
   for (const auto& [action, lang] : langs) {
     action->setCheckable(true);
+    action->setData(int(lang));
     charsetGroup->addAction(action);
     connect(action, &QAction::triggered, this, [this, lang] { CurrentSession()->WriteLangType(lang); });
   }
@@ -216,19 +221,19 @@ void TTelnetForm::CreateMenus() {
   connect(N1, &QAction::triggered, this, [this] {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteLocalEcho(!session->LocalEcho());
-    N1->setIcon(MenuPictureIcon(session->LocalEcho() ? MenuPicture::Tick : MenuPicture::Cross));
+    SyncMenuChecks();
   });
   connect(N2, &QAction::triggered, this, [this] {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteAutoWrap(!session->AutoWrap());
-    N2->setIcon(MenuPictureIcon(session->AutoWrap() ? MenuPicture::Tick : MenuPicture::Cross));
+    SyncMenuChecks();
   });
   DoubleByteCursor1 = item(miTerm, "DoubleByteCursor1", QStringLiteral("Double-byte Cursor"));
   DoubleByteCursor1->setCheckable(true);
   connect(DoubleByteCursor1, &QAction::triggered, this, [this] {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteDoubleByteCursor(!session->DoubleByteCursor());
-    DoubleByteCursor1->setChecked(session->DoubleByteCursor());
+    SyncMenuChecks();
     store_.SaveDoubleByteCursor(session->DoubleByteCursor());
   });
   miTermLine = separator(miTerm, "miTermLine");
@@ -261,6 +266,19 @@ void TTelnetForm::CreateMenus() {
 
   for (QMenu* menu : {miConnect, miEdit, miTerm})
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
+  connect(PageExtControl1, &QTabWidget::currentChanged, this, &TTelnetForm::SyncMenuChecks);
+
+  // Window-wide, so the terminal, which takes Tab itself, does not see them.
+  const std::pair<QKeySequence, int> tabSteps[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}};  // Shift+Tab as X11 reports it
+  for (const auto& [keys, step] : tabSteps) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, step] { StepTab(step); });
+  }
 }
 
 void TTelnetForm::UpdateMenuStates(QMenu* menu) {
@@ -274,7 +292,24 @@ void TTelnetForm::UpdateMenuStates(QMenu* menu) {
   } else if (menu == miTerm) {
     miTermStartLog->setEnabled(!session->IsLogging());
     miTermStopLog->setEnabled(session->IsLogging());
+    SyncMenuChecks();  // the host may have changed a mode (auto wrap) without a word
   }
+}
+
+void TTelnetForm::SyncMenuChecks() {
+  const TQuillmereTelnet* session = CurrentSession();
+  (session->CaretStyle() == TCaretStyle::csBlock ? miTermCaretBlock : miTermCaretLine)->setChecked(true);
+  for (QAction* charset : {UTF81, Big51, GB1, Big5UAO1})
+    charset->setChecked(charset->data().toInt() == int(session->LangType()));
+  auto picture = [](bool on) { return MenuPictureIcon(on ? MenuPicture::Tick : MenuPicture::Cross); };
+  N1->setIcon(picture(session->LocalEcho()));
+  N2->setIcon(picture(session->AutoWrap()));
+  DoubleByteCursor1->setChecked(session->DoubleByteCursor());
+}
+
+void TTelnetForm::StepTab(int step) {
+  const int count = PageExtControl1->count();
+  PageExtControl1->setCurrentIndex((PageExtControl1->currentIndex() + step + count) % count);
 }
 
 void TTelnetForm::miConnectCloseClick() {

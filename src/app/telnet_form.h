@@ -131,6 +131,10 @@ class TTelnetForm : public QMainWindow {
   // Refuses a port text that is not a number, or a number outside 0..65535.
   void ShowPortMessage();
   void UpdateMenuStates(QMenu* menu);
+  // The Terminal menu's marks and pictures show the state of the active page's session.
+  void SyncMenuChecks();
+  // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page, round the row.
+  void StepTab(int step);
   void SaveAtClose();
 
   // Session events.
