@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
+#include <tuple>
 
 #include "app/host_key_prompt.h"
 #include "app/menu_pictures.h"
@@ -236,6 +237,18 @@ void TTelnetForm::CreateMenus() {
     SyncMenuChecks();
     store_.SaveDoubleByteCursor(session->DoubleByteCursor());
   });
+  separator(miTerm, "miTermZoomLine");
+  miTermZoomIn = item(miTerm, "miTermZoomIn", QStringLiteral("Zoom In(&I)"));
+  miTermZoomOut = item(miTerm, "miTermZoomOut", QStringLiteral("Zoom Out(&O)"));
+  miTermActualSize = item(miTerm, "miTermActualSize", QStringLiteral("Actual Size(&A)"));
+  // Shift turns = - 0 into + _ ) on many layouts: the keys arrive either way.
+  const std::tuple<QAction*, Qt::Key, Qt::Key, int> zooms[] = {{miTermZoomIn, Qt::Key_Equal, Qt::Key_Plus, 1},
+                                                               {miTermZoomOut, Qt::Key_Minus, Qt::Key_Underscore, -1},
+                                                               {miTermActualSize, Qt::Key_0, Qt::Key_ParenRight, 0}};
+  for (const auto& [action, key, shifted, step] : zooms) {
+    action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | key), QKeySequence(Qt::CTRL | Qt::SHIFT | shifted)});
+    connect(action, &QAction::triggered, this, [this, step] { miTermZoomClick(step); });
+  }
   miTermLine = separator(miTerm, "miTermLine");
   miTermStartLog = item(miTerm, "miTermStartLog", QStringLiteral("Start Recording(&L)..."));
   miTermStopLog = item(miTerm, "miTermStopLog", QStringLiteral("Stop Recording(&S)"));
@@ -364,9 +377,15 @@ void TTelnetForm::ShowSocketError(int code) {
   ShowMessageBox(this, QMessageBox::Critical, box.caption, box.text);
 }
 
-void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
-  // The whole terminal shows, with the one-pixel margin it sits in on its page.
-  const QSize page(sender->x() + sender->width() + 1, sender->y() + sender->height() + 1);
+void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet*) {
+  // Every page's whole terminal shows, with the one-pixel margin it sits in on its page:
+  // pages may differ in font size, and the one behind must not be cut when the front shrinks.
+  auto extent = [](const TQuillmereTelnet* session) {
+    return QSize(session->x() + session->width() + 1, session->y() + session->height() + 1);
+  };
+  QSize page = extent(QuillmereTelnet);
+  for (const TQuillmereTelnet* session : FSessions)
+    if (session) page = page.expandedTo(extent(session));
   for (int i = 0; i < PageExtControl1->count(); ++i) PageExtControl1->widget(i)->setMinimumSize(page);
   PageExtControl1->updateGeometry();  // drops the size the window's layout keeps for it
   layout()->invalidate();

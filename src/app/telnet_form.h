@@ -79,6 +79,8 @@ class TTelnetForm : public QMainWindow {
   void miTermCaretNoneClick(QAction* item);
   void miTermCaretFontClick();
   void miTermStartLogClick();
+  // Zoom In (+1), Zoom Out (-1), Actual Size (0): the active page's font size.
+  void miTermZoomClick(int step);
   void tab1Click();
 
   // Menu items, named as in the window design.
@@ -104,6 +106,9 @@ class TTelnetForm : public QMainWindow {
   QAction* N1;
   QAction* N2;
   QAction* DoubleByteCursor1;
+  QAction* miTermZoomIn;
+  QAction* miTermZoomOut;
+  QAction* miTermActualSize;
   QAction* miTermLine;
   QAction* miTermStartLog;
   QAction* miTermStopLog;
@@ -157,7 +162,7 @@ class TTelnetForm : public QMainWindow {
   int32_t FHistoryCount = 4;
   bool FUserDisconnect = false;
   QStringList HostHistory;
-  QFont FontDialog;
+  QFont FontDialog;  // the font chosen in the Font dialog or kept from the last run
   uint8_t fontCharset_;
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
   SitePasswords passwords_;
