@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
+#include <tuple>
 
 #include "app/host_key_prompt.h"
 #include "app/menu_pictures.h"
@@ -19,6 +20,7 @@
 #include "app/site_tab.h"
 #include "app/socket_error.h"
 #include "app/welcome_hint.h"
+#include "session/session.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -88,6 +90,9 @@ void TTelnetForm::WireSession(TQuillmereTelnet* session) {
           [this](TQuillmereTelnet*, const QString& message) { QuillmereTelnetAlert(message); });
   connect(session, &TQuillmereTelnet::OnLoginFailed, this, &TTelnetForm::QuillmereTelnetLoginFailed);
   connect(session, &TQuillmereTelnet::OnOpenSite, this, &TTelnetForm::OpenLinkedSite);
+  connect(&session->Session(), &TelnetSession::localEchoChanged, this, [this, session] {
+    if (session == CurrentSession()) SyncMenuChecks();
+  });
 }
 
 TQuillmereTelnet* TTelnetForm::CurrentSession() const {
@@ -208,6 +213,7 @@ void TTelnetForm::CreateMenus() {
       {UTF81, TLangType::UTF8}, {Big51, TLangType::Big5}, {GB1, TLangType::GB}, {Big5UAO1, TLangType::Big5UAO}};
   for (const auto& [action, lang] : langs) {
     action->setCheckable(true);
+    action->setData(int(lang));
     charsetGroup->addAction(action);
     connect(action, &QAction::triggered, this, [this, lang] { CurrentSession()->WriteLangType(lang); });
   }
@@ -217,21 +223,33 @@ void TTelnetForm::CreateMenus() {
   connect(N1, &QAction::triggered, this, [this] {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteLocalEcho(!session->LocalEcho());
-    N1->setIcon(MenuPictureIcon(session->LocalEcho() ? MenuPicture::Tick : MenuPicture::Cross));
+    SyncMenuChecks();
   });
   connect(N2, &QAction::triggered, this, [this] {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteAutoWrap(!session->AutoWrap());
-    N2->setIcon(MenuPictureIcon(session->AutoWrap() ? MenuPicture::Tick : MenuPicture::Cross));
+    SyncMenuChecks();
   });
   DoubleByteCursor1 = item(miTerm, "DoubleByteCursor1", QStringLiteral("Double-byte Cursor"));
   DoubleByteCursor1->setCheckable(true);
   connect(DoubleByteCursor1, &QAction::triggered, this, [this] {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteDoubleByteCursor(!session->DoubleByteCursor());
-    DoubleByteCursor1->setChecked(session->DoubleByteCursor());
+    SyncMenuChecks();
     store_.SaveDoubleByteCursor(session->DoubleByteCursor());
   });
+  separator(miTerm, "miTermZoomLine");
+  miTermZoomIn = item(miTerm, "miTermZoomIn", QStringLiteral("Zoom In(&I)"));
+  miTermZoomOut = item(miTerm, "miTermZoomOut", QStringLiteral("Zoom Out(&O)"));
+  miTermActualSize = item(miTerm, "miTermActualSize", QStringLiteral("Actual Size(&A)"));
+  // Shift turns = - 0 into + _ ) on many layouts: the keys arrive either way.
+  const std::tuple<QAction*, Qt::Key, Qt::Key, int> zooms[] = {{miTermZoomIn, Qt::Key_Equal, Qt::Key_Plus, 1},
+                                                               {miTermZoomOut, Qt::Key_Minus, Qt::Key_Underscore, -1},
+                                                               {miTermActualSize, Qt::Key_0, Qt::Key_ParenRight, 0}};
+  for (const auto& [action, key, shifted, step] : zooms) {
+    action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | key), QKeySequence(Qt::CTRL | Qt::SHIFT | shifted)});
+    connect(action, &QAction::triggered, this, [this, step] { miTermZoomClick(step); });
+  }
   miTermLine = separator(miTerm, "miTermLine");
   miTermStartLog = item(miTerm, "miTermStartLog", QStringLiteral("Start Recording(&L)..."));
   miTermStopLog = item(miTerm, "miTermStopLog", QStringLiteral("Stop Recording(&S)"));
@@ -262,6 +280,19 @@ void TTelnetForm::CreateMenus() {
 
   for (QMenu* menu : {miConnect, miEdit, miTerm})
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
+  connect(PageExtControl1, &QTabWidget::currentChanged, this, &TTelnetForm::SyncMenuChecks);
+
+  // Window-wide, so the terminal, which takes Tab itself, does not see them.
+  const std::pair<QKeySequence, int> tabSteps[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}};  // Shift+Tab as X11 reports it
+  for (const auto& [keys, step] : tabSteps) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, step] { StepTab(step); });
+  }
 }
 
 void TTelnetForm::UpdateMenuStates(QMenu* menu) {
@@ -275,7 +306,24 @@ void TTelnetForm::UpdateMenuStates(QMenu* menu) {
   } else if (menu == miTerm) {
     miTermStartLog->setEnabled(!session->IsLogging());
     miTermStopLog->setEnabled(session->IsLogging());
+    SyncMenuChecks();  // the host may have changed a mode (auto wrap) without a word
   }
+}
+
+void TTelnetForm::SyncMenuChecks() {
+  const TQuillmereTelnet* session = CurrentSession();
+  (session->CaretStyle() == TCaretStyle::csBlock ? miTermCaretBlock : miTermCaretLine)->setChecked(true);
+  for (QAction* charset : {UTF81, Big51, GB1, Big5UAO1})
+    charset->setChecked(charset->data().toInt() == int(session->LangType()));
+  auto picture = [](bool on) { return MenuPictureIcon(on ? MenuPicture::Tick : MenuPicture::Cross); };
+  N1->setIcon(picture(session->LocalEcho()));
+  N2->setIcon(picture(session->AutoWrap()));
+  DoubleByteCursor1->setChecked(session->DoubleByteCursor());
+}
+
+void TTelnetForm::StepTab(int step) {
+  const int count = PageExtControl1->count();
+  PageExtControl1->setCurrentIndex((PageExtControl1->currentIndex() + step + count) % count);
 }
 
 void TTelnetForm::miConnectCloseClick() {
@@ -330,9 +378,15 @@ void TTelnetForm::ShowSocketError(int code) {
   ShowMessageBox(this, QMessageBox::Critical, box.caption, box.text);
 }
 
-void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet* sender) {
-  // The whole terminal shows, with the one-pixel margin it sits in on its page.
-  const QSize page(sender->x() + sender->width() + 1, sender->y() + sender->height() + 1);
+void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet*) {
+  // Every page's whole terminal shows, with the one-pixel margin it sits in on its page:
+  // pages may differ in font size, and the one behind must not be cut when the front shrinks.
+  auto extent = [](const TQuillmereTelnet* session) {
+    return QSize(session->x() + session->width() + 1, session->y() + session->height() + 1);
+  };
+  QSize page = extent(QuillmereTelnet);
+  for (const TQuillmereTelnet* session : FSessions)
+    if (session) page = page.expandedTo(extent(session));
   for (int i = 0; i < PageExtControl1->count(); ++i) PageExtControl1->widget(i)->setMinimumSize(page);
   PageExtControl1->updateGeometry();  // drops the size the window's layout keeps for it
   layout()->invalidate();

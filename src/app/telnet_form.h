@@ -81,6 +81,8 @@ class TTelnetForm : public QMainWindow {
   void miTermCaretNoneClick(QAction* item);
   void miTermCaretFontClick();
   void miTermStartLogClick();
+  // Zoom In (+1), Zoom Out (-1), Actual Size (0): the active page's font size.
+  void miTermZoomClick(int step);
   void tab1Click();
 
   // Menu items, named as in the window design.
@@ -106,6 +108,9 @@ class TTelnetForm : public QMainWindow {
   QAction* N1;
   QAction* N2;
   QAction* DoubleByteCursor1;
+  QAction* miTermZoomIn;
+  QAction* miTermZoomOut;
+  QAction* miTermActualSize;
   QAction* miTermLine;
   QAction* miTermStartLog;
   QAction* miTermStopLog;
@@ -133,6 +138,10 @@ class TTelnetForm : public QMainWindow {
   // Refuses a port text that is not a number, or a number outside 0..65535.
   void ShowPortMessage();
   void UpdateMenuStates(QMenu* menu);
+  // The Terminal menu's marks and pictures show the state of the active page's session.
+  void SyncMenuChecks();
+  // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page, round the row.
+  void StepTab(int step);
   void SaveAtClose();
 
   // Session events.
@@ -155,7 +164,7 @@ class TTelnetForm : public QMainWindow {
   int32_t FHistoryCount = 4;
   bool FUserDisconnect = false;
   QStringList HostHistory;
-  QFont FontDialog;
+  QFont FontDialog;  // the font chosen in the Font dialog or kept from the last run
   uint8_t fontCharset_;
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
   SitePasswords passwords_;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/about_box.h"
+#include "app/font_zoom.h"
 #include "app/message_box.h"
 #include "app/telnet_form.h"
 #include "view/quillmere_telnet.h"
@@ -44,9 +45,8 @@ void TTelnetForm::miTermCaretNoneClick(QAction* item) {
 }
 
 void TTelnetForm::miTermCaretFontClick() {
-  FontDialog = Regular(QuillmereTelnet->font());
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, FontDialog, this);
+  const QFont chosen = QFontDialog::getFont(&ok, Regular(QuillmereTelnet->font()), this);
   if (!ok) return;
   FontDialog = Regular(chosen);
   // A size typed into the dialog is held to the range a start accepts.
@@ -56,6 +56,18 @@ void TTelnetForm::miTermCaretFontClick() {
   // The first page's font is the one kept across runs.
   const QFont kept = QuillmereTelnet->font();
   store_.SaveFont(kept.family(), PointSize(kept, QuillmereTelnet->logicalDpiY()), fontCharset_);
+}
+
+void TTelnetForm::miTermZoomClick(int step) {
+  TQuillmereTelnet* session = CurrentSession();
+  QFont font = session->font();
+  if (step != 0)
+    font.setPointSize(ZoomedFontSize(PointSize(font, session->logicalDpiY()), step));
+  else if (FontDialog.pointSize() > 0)
+    font.setPointSize(FontDialog.pointSize());
+  else
+    font.setPixelSize(FontDialog.pixelSize());
+  session->setFont(font);  // the window fits itself to the new size
 }
 
 void TTelnetForm::miTermStartLogClick() {
