@@ -220,6 +220,8 @@ void TTelnetForm::CreateMenus() {
 
   N1 = item(miTerm, "N1", QStringLiteral("Local Echo"));
   N2 = item(miTerm, "N2", QStringLiteral("Auto Wrap"));
+  // Drawn as the tick or cross picture; checkable so screen readers can tell the state too.
+  for (QAction* mode : {N1, N2}) mode->setCheckable(true);
   connect(N1, &QAction::triggered, this, [this] {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteLocalEcho(!session->LocalEcho());
@@ -317,7 +319,9 @@ void TTelnetForm::SyncMenuChecks() {
     charset->setChecked(charset->data().toInt() == int(session->LangType()));
   auto picture = [](bool on) { return MenuPictureIcon(on ? MenuPicture::Tick : MenuPicture::Cross); };
   N1->setIcon(picture(session->LocalEcho()));
+  N1->setChecked(session->LocalEcho());
   N2->setIcon(picture(session->AutoWrap()));
+  N2->setChecked(session->AutoWrap());
   DoubleByteCursor1->setChecked(session->DoubleByteCursor());
 }
 

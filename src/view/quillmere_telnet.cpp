@@ -9,11 +9,14 @@
 #include <QTimer>
 
 #include "view/screen_painter.h"
+#include "view/terminal_accessible.h"
 
 namespace quill {
 
 TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
-    : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)) {
+    : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)),
+      a11y_(new AccessibleTextNotifier(this)) {
+  InstallTerminalAccessible();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);
   setMouseTracking(true);  // links under the pointer
@@ -33,8 +36,14 @@ TQuillmereTelnet::~TQuillmereTelnet() = default;
 void TQuillmereTelnet::ConnectSession() {
   TelnetSession* s = session_.get();
   connect(s, &TelnetSession::rowsChanged, this, &TQuillmereTelnet::InvalidateRows);
-  connect(s, &TelnetSession::repaintAll, this, qOverload<>(&QWidget::update));
-  connect(s, &TelnetSession::caretMoved, this, &TQuillmereTelnet::UpdateCaret);
+  connect(s, &TelnetSession::repaintAll, this, [this] {
+    update();
+    a11y_->RowsChanged();
+  });
+  connect(s, &TelnetSession::caretMoved, this, [this] {
+    UpdateCaret();
+    a11y_->CaretMoved();
+  });
   connect(s, &TelnetSession::caretShownChanged, this, &TQuillmereTelnet::CaretStateChanged);
   connect(s, &TelnetSession::cursorHiddenChanged, this, &TQuillmereTelnet::CaretStateChanged);
   connect(s, &TelnetSession::beep, this, [] { QApplication::beep(); });
@@ -65,7 +74,9 @@ void TQuillmereTelnet::Disconnect() { session_->Disconnect(); }
 // --- Painting --------------------------------------------------------------------------
 
 void TQuillmereTelnet::InvalidateRows(quint32 rows) {
-  // Qt merges the bands and paints them once, on the next turn of the event loop.
+  // Qt merges the bands and paints them once, on the next turn of the event loop; the
+  // screen reader hears of them as often.
+  a11y_->RowsChanged();
   for (int r = 0; rows != 0; ++r, rows >>= 1)
     if (rows & 1u) update(0, r * FCellHeight, width(), FCellHeight);
 }

@@ -28,6 +28,7 @@ class QTimer;
 
 namespace quill {
 
+class AccessibleTextNotifier;
 class ScreenPainter;
 
 class TQuillmereTelnet : public QWidget {
@@ -181,6 +182,7 @@ class TQuillmereTelnet : public QWidget {
   std::optional<ScreenLink> pressedLink_;  // a left press on a link that has not been dragged off
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;
+  AccessibleTextNotifier* a11y_;
 };
 
 }  // namespace quill

@@ -1,4 +1,5 @@
 // The main window: start-up state, menus, session tabs and their events.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -90,6 +91,21 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
   EXPECT_TRUE(form->N2->icon().isNull());
   EXPECT_FALSE(form->miConnectClose->isEnabled());
   EXPECT_FALSE(form->miTermStopLog->isEnabled());
+}
+
+// A screen reader names each terminal after its page, so pages can be told apart.
+TEST(TelnetForm, ScreenReadersNameEachTerminalAfterItsPage) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  TQuillmereTelnet* second = form->NewSessionTab();
+  ASSERT_TRUE(second);
+  Tabs(*form)->setTabText(Tabs(*form)->indexOf(second->parentWidget()), QStringLiteral("&ptt"));
+  auto name = [](TQuillmereTelnet* view) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+    return iface ? iface->text(QAccessible::Name) : QString();
+  };
+  EXPECT_EQ(name(form->FirstSession()), u"Terminal: Not Connect");
+  EXPECT_EQ(name(second), u"Terminal: ptt");
 }
 
 TEST(TelnetForm, TheFirstPageShowsHowToReachASiteUntilItConnects) {

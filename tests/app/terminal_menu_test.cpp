@@ -1,5 +1,7 @@
 // The Terminal menu follows the page in front: its marks, Ctrl+Tab between pages, zoom.
+#include <QAccessible>
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QHostAddress>
 #include <QTabWidget>
@@ -104,6 +106,31 @@ TEST(TerminalMenu, AHostThatTurnsEchoOnShowsOnTheFrontPage) {
   EXPECT_EQ(Picture(form->N1), QStringLiteral("tick"));
   MessageBoxRecorder boxes;  // the disconnect at close
   form->close();
+}
+
+// Local Echo and Auto Wrap are drawn as pictures; their menu items say the state as a
+// check as well, so a screen reader reading the menu can tell it.
+TEST(TerminalMenu, EchoAndWrapItemsTellTheirStateAsChecks) {
+  FormFixture fixture;
+  auto form = fixture.MakeForm();
+  QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(form->miTerm);
+  ASSERT_TRUE(menu);
+  auto checkState = [&](QAction* item) {
+    for (int i = 0; i < menu->childCount(); ++i)
+      if (menu->child(i)->text(QAccessible::Name) == item->text()) return menu->child(i)->state();
+    ADD_FAILURE() << "no accessible item " << item->text().toStdString();
+    return QAccessible::State();
+  };
+  for (int round = 0; round < 2; ++round)
+    for (QAction* item : {form->N1, form->N2}) {
+      item->trigger();
+      const bool tick = Picture(item) == QStringLiteral("tick");
+      EXPECT_TRUE(item->isCheckable());
+      EXPECT_EQ(item->isChecked(), tick) << item->text().toStdString();
+      const QAccessible::State state = checkState(item);
+      EXPECT_TRUE(state.checkable);
+      EXPECT_EQ(bool(state.checked), tick) << item->text().toStdString();
+    }
 }
 
 // The window holds the whole terminal of every page, with little more around it.
