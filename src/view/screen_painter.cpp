@@ -50,6 +50,11 @@ CellMetrics LogicalCell(CellMetrics& device, double ratio) {
 
 }  // namespace
 
+CellMetrics ScreenPainter::CellOf(const QFont& renderFont, uint8_t rowSpacing, double paintRatio) {
+  CellMetrics device = DeviceCell(QRawFont::fromFont(DeviceFont(renderFont, paintRatio)), rowSpacing, paintRatio);
+  return LogicalCell(device, paintRatio);
+}
+
 ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing, double paintRatio)
     : ratio_(paintRatio),
       glyphs_(DeviceFont(renderFont, paintRatio)),

@@ -29,6 +29,8 @@ class ScreenPainter {
 
   // The cell in logical pixels.
   const CellMetrics& Metrics() const { return metrics_; }
+  // The same cell without making a painter.
+  static CellMetrics CellOf(const QFont& renderFont, uint8_t rowSpacing, double paintRatio);
   double Ratio() const { return ratio_; }
 
   // Paints window row `row` into its band (top row × cell height). blinkHidden: the
