@@ -1,8 +1,11 @@
-// The widget on a high-density screen: run with QT_SCALE_FACTOR (2, 1.5) on the offscreen
-// platform, and QM_CLI naming quillmere-cli.
+// The widget on a high-density screen: the HiDpiTest cases run with QT_SCALE_FACTOR (2,
+// 1.5) on the offscreen platform and QM_CLI naming quillmere-cli; the screen move on two
+// offscreen screens of different ratios.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -40,19 +43,23 @@ int FinerThanLogical(const QImage& image, const QRect& rect, double ratio) {
   return n;
 }
 
-// Glyphs are drawn from the font at its device size, as a picture painted at 1x from a
-// font that many times larger shows them; at a whole ratio not one pixel scaled up.
+// Whether the glyphs in the first three cells are drawn from the font at its device
+// size, as a picture painted at 1x from a font that many times larger shows them.
+bool DrawnAtRatio(TQuillmereTelnet& view, const QImage& picture, double ratio) {
+  const int pixels = int(std::lround(view.font().pixelSize() * ratio));
+  const QImage native = PaintScreenImage(view.Session().Term(), PixelFont(view.font().family(), pixels), 0, false)
+                            .convertToFormat(QImage::Format_RGB32);
+  const int cell = int(std::lround(view.CellWidth() * ratio));
+  const QRect glyphs = QRect(0, 0, 3 * cell, native.height() / 24);
+  return picture.size() == view.size() * ratio && picture.copy(glyphs) == native.copy(glyphs);
+}
+
+// At a whole ratio not one glyph pixel is scaled up.
 TEST_F(HiDpiTest, GlyphsAreDrawnAtTheDeviceRatio) {
   Put(0, 0, u'A', 0x07);
   PutWide(0, 1, u'文', 0x0E, 0x0E);
   const QImage picture = Picture();
-  EXPECT_EQ(picture.size(), view.size() * ratio);
-  const QImage native =
-      PaintScreenImage(Term(), PixelFont(QStringLiteral("Noto Sans Mono CJK TC"), int(std::lround(kPixels * ratio))), 0,
-                       false)
-          .convertToFormat(QImage::Format_RGB32);
-  const QRect glyphs = DeviceCells(0, 0, 3).intersected(QRect(0, 0, native.width(), native.height() / 24));
-  EXPECT_TRUE(picture.copy(glyphs) == native.copy(glyphs));
+  EXPECT_TRUE(DrawnAtRatio(view, picture, ratio));
   if (ratio != std::floor(ratio)) return;
   for (const QRect& glyph : {DeviceCells(0, 0), DeviceCells(1, 0, 2)}) {
     SCOPED_TRACE(testing::Message() << "cells at device x " << glyph.x());
@@ -122,6 +129,25 @@ TEST_F(HiDpiTest, CommandLinePictureAtTheScreensRatioIsTheWidgets) {
   const QImage cliPicture = QImage(png).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(cliPicture.size(), widget.size());
   EXPECT_TRUE(cliPicture == widget);
+}
+
+// Run on two screens of ratios 1 and 2 (two_screens.json, QT_SCREEN_SCALE_FACTORS): the
+// window moved from one to the other paints at the new ratio.
+TEST_F(ViewTest, MovedToAScreenOfAnotherRatioItPaintsAtThatRatio) {
+  QScreen* low = nullptr;
+  QScreen* high = nullptr;
+  for (QScreen* screen : QGuiApplication::screens()) (screen->devicePixelRatio() > 1 ? high : low) = screen;
+  ASSERT_TRUE(low && high) << "run on two screens of ratios 1 and 2";
+  Put(0, 0, u'A', 0x07);
+  PutWide(0, 1, u'文', 0x0E, 0x0E);
+  for (QScreen* screen : {low, high, low}) {
+    SCOPED_TRACE(screen->name().toStdString());
+    view.move(screen->geometry().topLeft() + QPoint(10, 10));
+    view.show();
+    ASSERT_TRUE(WaitFor([&] { return view.screen() == screen; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(DrawnAtRatio(view, Picture(), screen->devicePixelRatio()));
+  }
 }
 
 }  // namespace
