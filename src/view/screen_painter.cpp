@@ -181,10 +181,12 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
         break;
     }
   }
-  // Device pixels onto the same device pixels: the band's logical edges are whole
-  // device pixels.
-  painter.drawImage(QRectF(0, row * metrics_.height, terminal.FCols * metrics_.width, metrics_.height), row_,
-                    QRectF(0, 0, terminal.FCols * w, device_.height));
+  // Device pixels onto the same device pixels (the band's edges are whole device
+  // pixels), as a copy: undoing the painter's scale spares the raster engine a scaled draw.
+  const QTransform world = painter.worldTransform();
+  if (ratio_ != 1) painter.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_), true);
+  painter.drawImage(QPoint(0, row * device_.height), row_, QRect(0, 0, terminal.FCols * w, device_.height));
+  if (ratio_ != 1) painter.setWorldTransform(world);
   return blinkSeen;
 }
 
