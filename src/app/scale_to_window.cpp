@@ -71,7 +71,8 @@ void ScaleToWindow::FitOne(TQuillmereTelnet* session) {
         return CellBox{cell.width, cell.height};
       });
   if (session->font().pixelSize() != pixels) session->setFont(sized(pixels));
-  session->move((page->width() - session->width()) / 2, (page->height() - session->height()) / 2);
+  // A page smaller than the smallest grid shows its top left corner.
+  session->move(std::max(0, (page->width() - session->width()) / 2), std::max(0, (page->height() - session->height()) / 2));
 }
 
 bool ScaleToWindow::eventFilter(QObject* watched, QEvent* event) {
