@@ -63,11 +63,13 @@ struct Screen {
   std::unique_ptr<TelnetSession> session = std::make_unique<TelnetSession>();
 };
 
-void PaintView(benchmark::State& state, const Screen& screen) {
+// ratio: device pixels per logical pixel, as on a high-density screen.
+void PaintView(benchmark::State& state, const Screen& screen, double ratio) {
   const quill::Terminal& term = screen.session->Term();
-  quill::ScreenPainter painter(quill::RenderFontFor(quill::DefaultSessionFont()), 0);
+  quill::ScreenPainter painter(quill::RenderFontFor(quill::DefaultSessionFont()), 0, ratio);
   const quill::CellMetrics& m = painter.Metrics();
-  QImage image(80 * m.width, 24 * m.height, QImage::Format_RGB32);
+  QImage image(int(80 * m.width * ratio), int(24 * m.height * ratio), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   for (auto _ : state) {
     QPainter p(&image);
     for (int row = 0; row < 24; ++row) painter.PaintRow(p, term, {}, false, row);
@@ -118,7 +120,11 @@ int main(int argc, char** argv) {
   }
   if (screens.empty()) add("generated-dense-colour", DenseColourScreen());
   for (const Screen& s : screens) {
-    benchmark::RegisterBenchmark(("view/" + s.name).c_str(), PaintView, std::cref(s))->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("view/" + s.name).c_str(), PaintView, std::cref(s), 1.0)->Unit(benchmark::kMicrosecond);
+    for (const double ratio : {1.5, 2.0})
+      benchmark::RegisterBenchmark(("view_x" + QByteArray::number(ratio).toStdString() + "/" + s.name).c_str(), PaintView,
+                                   std::cref(s), ratio)
+          ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("view_first_frame/" + s.name).c_str(), PaintViewCold, std::cref(s))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("per_cell/" + s.name).c_str(), PaintPerCell, std::cref(s))

@@ -17,6 +17,7 @@
 #include "app/menu_pictures.h"
 #include "app/message_box.h"
 #include "app/shell_fonts.h"
+#include "app/scale_to_window.h"
 #include "app/site_tab.h"
 #include "app/socket_error.h"
 #include "app/welcome_hint.h"
@@ -48,6 +49,12 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
   PageExtControl1->setObjectName(QStringLiteral("PageExtControl1"));
   PageExtControl1->tabBar()->setFont(ShellFont(QStringLiteral("新細明體"), 12));
   setCentralWidget(PageExtControl1);
+  scaling_ = new ScaleToWindow(PageExtControl1, [this] {
+    std::vector<TQuillmereTelnet*> sessions{QuillmereTelnet};
+    for (TQuillmereTelnet* session : FSessions)
+      if (session) sessions.push_back(session);
+    return sessions;
+  });
   TabExtSheet1 = MakePage(QStringLiteral("Not Connect"));
 
   QuillmereTelnet = new TQuillmereTelnet(TabExtSheet1);
@@ -124,7 +131,7 @@ TQuillmereTelnet* TTelnetForm::NewSessionTab() {
     const TQuillmereTelnet* active = CurrentSession();
     QWidget* page = MakePage(QStringLiteral("No Connection"));
     auto* session = new TQuillmereTelnet(page);
-    session->setFont(active->font());
+    session->setFont(scaling_->UserFont(active));
     session->setGeometry(active->geometry());
     WireSession(session);
     FTabs[size_t(k)] = page;
@@ -252,6 +259,9 @@ void TTelnetForm::CreateMenus() {
     action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | key), QKeySequence(Qt::CTRL | Qt::SHIFT | shifted)});
     connect(action, &QAction::triggered, this, [this, step] { miTermZoomClick(step); });
   }
+  miTermScaleToWindow = item(miTerm, "miTermScaleToWindow", QStringLiteral("Scale to Window(&W)"));
+  miTermScaleToWindow->setCheckable(true);
+  connect(miTermScaleToWindow, &QAction::toggled, this, &TTelnetForm::SetScaleToWindow);
   miTermLine = separator(miTerm, "miTermLine");
   miTermStartLog = item(miTerm, "miTermStartLog", QStringLiteral("Start Recording(&L)..."));
   miTermStopLog = item(miTerm, "miTermStopLog", QStringLiteral("Stop Recording(&S)"));
@@ -383,6 +393,7 @@ void TTelnetForm::ShowSocketError(int code) {
 }
 
 void TTelnetForm::QuillmereTelnetResize(TQuillmereTelnet*) {
+  if (scaling_->On()) return scaling_->Fit();  // the window's size is the user's
   // Every page's whole terminal shows, with the one-pixel margin it sits in on its page:
   // pages may differ in font size, and the one behind must not be cut when the front shrinks.
   auto extent = [](const TQuillmereTelnet* session) {

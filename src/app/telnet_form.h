@@ -24,6 +24,7 @@ class QTabWidget;
 
 namespace quill {
 
+class ScaleToWindow;
 class SiteTab;
 class TQuillmereTelnet;
 
@@ -83,6 +84,8 @@ class TTelnetForm : public QMainWindow {
   void miTermStartLogClick();
   // Zoom In (+1), Zoom Out (-1), Actual Size (0): the active page's font size.
   void miTermZoomClick(int step);
+  // Scale to Window on or off: the window resizable and the fonts following it, or fitted.
+  void SetScaleToWindow(bool on);
   void tab1Click();
 
   // Menu items, named as in the window design.
@@ -111,6 +114,7 @@ class TTelnetForm : public QMainWindow {
   QAction* miTermZoomIn;
   QAction* miTermZoomOut;
   QAction* miTermActualSize;
+  QAction* miTermScaleToWindow;
   QAction* miTermLine;
   QAction* miTermStartLog;
   QAction* miTermStopLog;
@@ -168,6 +172,7 @@ class TTelnetForm : public QMainWindow {
   uint8_t fontCharset_;
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
   SitePasswords passwords_;
+  ScaleToWindow* scaling_ = nullptr;
   std::array<std::unique_ptr<SiteTab>, kExtraSlots + 1> siteTabs_;  // pages opened from the site book
 };
 

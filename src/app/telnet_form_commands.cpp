@@ -13,6 +13,7 @@
 #include "app/about_box.h"
 #include "app/font_zoom.h"
 #include "app/message_box.h"
+#include "app/scale_to_window.h"
 #include "app/telnet_form.h"
 #include "view/quillmere_telnet.h"
 
@@ -68,6 +69,23 @@ void TTelnetForm::miTermZoomClick(int step) {
   else
     font.setPixelSize(FontDialog.pixelSize());
   session->setFont(font);  // the window fits itself to the new size
+}
+
+void TTelnetForm::SetScaleToWindow(bool on) {
+  store_.SaveScaleToWindow(on);
+  for (QAction* zoom : {miTermZoomIn, miTermZoomOut, miTermActualSize}) zoom->setEnabled(!on);
+  if (on) {
+    for (int i = 0; i < PageExtControl1->count(); ++i) PageExtControl1->widget(i)->setMinimumSize(0, 0);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else if (isMaximized()) {
+    showNormal();
+  }
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowMaximizeButtonHint, on);  // hides the window
+  if (shown) show();
+  scaling_->SetOn(on);
+  if (!on) QuillmereTelnetResize(QuillmereTelnet);  // fitted to the fonts again
 }
 
 void TTelnetForm::miTermStartLogClick() {

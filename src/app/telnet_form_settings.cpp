@@ -55,6 +55,7 @@ void TTelnetForm::LoadSettings() {
   }
   for (QAction* hidden : {miTermLine, miTermStartLog, miTermStopLog, DumpBuffer1}) hidden->setVisible(true);
   QuillmereTelnetResize(QuillmereTelnet);
+  miTermScaleToWindow->setChecked(stored.scaleToWindow);
 }
 
 void TTelnetForm::SaveAtClose() { store_.SaveWindowAndHistory(y(), x(), HostHistory); }

@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view kUsage =
     "replay [--lang big5|gb|utf8|uao] [--chunk N] [--repeat N] [--format text|cells|png|none] "
     "[--output FILE] [--font FAMILY] [--font-size PIXELS] [--row-spacing N] [--blink-phase 0|1] "
-    "[--replies FILE] [--term TYPE] [--log FILE] FILE|-";
+    "[--scale N] [--replies FILE] [--term TYPE] [--log FILE] FILE|-";
 
 enum class ScreenFormat { Text, Cells, Png, None };
 

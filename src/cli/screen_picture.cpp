@@ -2,12 +2,28 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "view/screen_image.h"
 
 namespace quill::cli {
+
+namespace {
+
+// 1 to 4 in quarter steps: the ratios the window paints at.
+double ParseScale(std::string_view name, std::string_view value) {
+  const std::string text(value);
+  char* end = nullptr;
+  const double scale = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(scale >= 1 && scale <= 4) || scale * 4 != std::floor(scale * 4))
+    throw ArgumentError(std::string(name) + " takes 1 to 4 in steps of 0.25, not '" + text + "'");
+  return scale;
+}
+
+}  // namespace
 
 bool ParsePictureOption(std::string_view name, OptionReader& reader, PictureOptions& options) {
   if (name == "--output") {
@@ -25,6 +41,8 @@ bool ParsePictureOption(std::string_view name, OptionReader& reader, PictureOpti
     const std::string_view value = reader.Value();
     if (value != "0" && value != "1") throw ArgumentError("--blink-phase takes 0 or 1");
     options.blinkHidden = value == "1";
+  } else if (name == "--scale") {
+    options.scale = ParseScale(name, reader.Value());
   } else {
     return false;
   }
@@ -53,7 +71,7 @@ void WriteScreenPicture(const Terminal& terminal, const PictureOptions& options)
   }
   QFont font(QString::fromStdString(options.font));
   font.setPixelSize(int(options.fontSize));
-  const QImage image = PaintScreenImage(terminal, font, uint8_t(options.rowSpacing), options.blinkHidden);
+  const QImage image = PaintScreenImage(terminal, font, uint8_t(options.rowSpacing), options.blinkHidden, options.scale);
   if (image.isNull()) throw ArgumentError("no memory for a picture that large");
   if (!image.save(QString::fromStdString(options.output), "PNG"))
     throw ArgumentError("cannot write " + options.output);

@@ -13,10 +13,11 @@ struct PictureOptions {
   long fontSize = 16;             // pixels
   long rowSpacing = 0;
   bool blinkHidden = false;       // --blink-phase 1
+  double scale = 1;               // device pixels per font pixel, as on a high-density screen
 };
 
-// Takes --output, --font, --font-size, --row-spacing and --blink-phase; false for
-// other options.
+// Takes --output, --font, --font-size, --row-spacing, --blink-phase and --scale; false
+// for other options.
 bool ParsePictureOption(std::string_view name, OptionReader& reader, PictureOptions& options);
 
 // Writes the visible window as a PNG, without a display. Throws ArgumentError when the

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QTimer>
+#include <cmath>
 
+#include "view/device_cells.h"
 #include "view/screen_painter.h"
 #include "view/terminal_accessible.h"
 
@@ -92,9 +94,14 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   if (!preedit_.isEmpty()) PaintPreedit(p);
   if (CaretShown() && caretBlinkOn_) {
     caretDrawn_ = CaretRect();
-    // The caret inverts the cell's pixels, as a solid system caret does.
+    // The caret inverts the cell's pixels, as a solid system caret does, on whole device
+    // pixels so that none is inverted by halves.
+    const double r = painter_->Ratio();
+    const auto whole = [r](int logical) { return std::round(logical * r) / r; };
+    const QRect& c = caretDrawn_;
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.fillRect(caretDrawn_, Qt::white);
+    p.fillRect(QRectF(QPointF(whole(c.left()), whole(c.top())), QPointF(whole(c.left() + c.width()), whole(c.top() + c.height()))),
+               Qt::white);
   }
   session_->BlinkPaintDone(blinkSeen);
 }
@@ -119,6 +126,20 @@ void TQuillmereTelnet::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) RecalcFontMetrics();
 }
 
+// On a screen of another device pixel ratio the cells are painted again at its ratio.
+bool TQuillmereTelnet::event(QEvent* event) {
+  const bool done = QWidget::event(event);
+  const QEvent::Type type = event->type();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  const bool ratioMayChange = type == QEvent::DevicePixelRatioChange || type == QEvent::ScreenChangeInternal;
+#else
+  const bool ratioMayChange = type == QEvent::ScreenChangeInternal;
+#endif
+  if ((ratioMayChange || type == QEvent::Show) && PaintRatio(devicePixelRatioF()) != painter_->Ratio())
+    RecalcFontMetrics();
+  return done;
+}
+
 void TQuillmereTelnet::WriteRowSpacing(uint8_t value) {
   if (value == FRowSpacing) return;
   FRowSpacing = value;
@@ -127,7 +148,7 @@ void TQuillmereTelnet::WriteRowSpacing(uint8_t value) {
 
 void TQuillmereTelnet::RecalcFontMetrics() {
   renderFont_ = RenderFontFor(font());
-  painter_ = std::make_unique<ScreenPainter>(renderFont_, FRowSpacing);
+  painter_ = std::make_unique<ScreenPainter>(renderFont_, FRowSpacing, PaintRatio(devicePixelRatioF()));
   FCellWidth = painter_->Metrics().width;
   FCellHeight = painter_->Metrics().height;
   ApplyBounds();

@@ -10,9 +10,11 @@ namespace quill {
 class Terminal;
 
 // storedFont: a face name as the settings keep it ("Fixedsys", "細明體", ...) with its
-// pixel size. blinkHidden: paint the phase that hides blinking text. A null image when
-// one that large cannot be allocated.
-QImage PaintScreenImage(const Terminal& terminal, const QFont& storedFont, uint8_t rowSpacing, bool blinkHidden);
+// pixel size. blinkHidden: paint the phase that hides blinking text. paintRatio: device
+// pixels per font pixel, in quarter steps, as the widget paints on a screen of that
+// ratio. A null image when one that large cannot be allocated.
+QImage PaintScreenImage(const Terminal& terminal, const QFont& storedFont, uint8_t rowSpacing, bool blinkHidden,
+                        double paintRatio = 1);
 
 // The font a session starts with: the "Fixedsys" design font, 16 pixels.
 QFont DefaultSessionFont();

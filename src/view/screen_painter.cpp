@@ -9,6 +9,7 @@
 #include "terminal/terminal.h"
 #include "view/block_shapes.h"
 #include "view/box_lines.h"
+#include "view/device_cells.h"
 #include "view/line_draw.h"
 #include "view/term_palette.h"
 
@@ -22,21 +23,53 @@ constexpr qsizetype kMaxImages = 8192;
 
 bool Blank(char16_t code) { return code <= u' ' || code == u'\u3000'; }
 
+QFont DeviceFont(QFont font, double ratio) {
+  font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * ratio))));
+  return font;
+}
+
+int DeviceSpacing(uint8_t rowSpacing, double ratio) { return int(std::lround(rowSpacing * ratio)); }
+
+CellMetrics DeviceCell(const QRawFont& font, uint8_t rowSpacing, double ratio) {
+  CellMetrics cell = MeasureCell(font, 0);
+  cell.height += DeviceSpacing(rowSpacing, ratio);
+  return cell;
+}
+
+// The logical cell that holds the device cell, and the device cell grown to fill it:
+// the extra device pixels go below the text, and block shapes fill them.
+CellMetrics LogicalCell(CellMetrics& device, double ratio) {
+  CellMetrics logical;
+  logical.width = LogicalCellLength(device.width, ratio);
+  logical.height = LogicalCellLength(device.height, ratio);
+  logical.baseline = int(device.baseline / ratio);
+  device.width = int(std::lround(logical.width * ratio));
+  device.height = int(std::lround(logical.height * ratio));
+  return logical;
+}
+
 }  // namespace
 
-ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing)
-    : glyphs_(renderFont),
-      metrics_(MeasureCell(glyphs_.Font(0), rowSpacing)),
-      shapeHeight_(metrics_.height - rowSpacing),
-      row_((Terminal::LineCells + 1) * std::max(metrics_.width, 1), std::max(metrics_.height, 1),
+CellMetrics ScreenPainter::CellOf(const QFont& renderFont, uint8_t rowSpacing, double paintRatio) {
+  CellMetrics device = DeviceCell(QRawFont::fromFont(DeviceFont(renderFont, paintRatio)), rowSpacing, paintRatio);
+  return LogicalCell(device, paintRatio);
+}
+
+ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing, double paintRatio)
+    : ratio_(paintRatio),
+      glyphs_(DeviceFont(renderFont, paintRatio)),
+      device_(DeviceCell(glyphs_.Font(0), rowSpacing, paintRatio)),
+      metrics_(LogicalCell(device_, paintRatio)),
+      shapeHeight_(device_.height - DeviceSpacing(rowSpacing, paintRatio)),
+      row_((Terminal::LineCells + 1) * std::max(device_.width, 1), std::max(device_.height, 1),
            QImage::Format_RGB32) {
   rowBits_ = reinterpret_cast<uint32_t*>(row_.bits());
   rowStride_ = row_.bytesPerLine() / 4;
 }
 
 QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
-  const int w = metrics_.width;
-  QImage image((placement == kWide ? 2 : 1) * w, metrics_.height, QImage::Format_RGB32);
+  const int w = device_.width;
+  QImage image((placement == kWide ? 2 : 1) * w, device_.height, QImage::Format_RGB32);
   if (image.isNull()) return image;
   image.fill(QColor(TermPalette[bg]));
   QPainter p(&image);
@@ -58,7 +91,7 @@ QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placemen
   QGlyphRun run;
   run.setRawFont(glyphs_.Font(g.font));
   run.setGlyphIndexes({g.index});
-  run.setPositions({QPointF(x, metrics_.baseline)});
+  run.setPositions({QPointF(x, device_.baseline)});
   p.setPen(QColor(TermPalette[fg]));
   p.drawGlyphRun(QPointF(0, 0), run);
   return image;
@@ -80,27 +113,27 @@ void ScreenPainter::DrawCell(char16_t code, uint8_t fg, uint8_t bg, Placement pl
 }
 
 void ScreenPainter::CopyCell(const QImage& image, int part, int x) {
-  const int w = metrics_.width;
+  const int w = device_.width;
   const qsizetype stride = image.bytesPerLine() / 4;
   const auto* src = reinterpret_cast<const uint32_t*>(image.constBits()) + part * w;
   uint32_t* dest = rowBits_ + x;
-  for (int y = 0; y < metrics_.height; ++y, src += stride, dest += rowStride_)
+  for (int y = 0; y < device_.height; ++y, src += stride, dest += rowStride_)
     std::memcpy(dest, src, size_t(w) * 4);
 }
 
 void ScreenPainter::FillCells(int x, int cells, uint8_t bg) {
-  const size_t n = size_t(cells) * size_t(metrics_.width);
+  const size_t n = size_t(cells) * size_t(device_.width);
   uint32_t* dest = rowBits_ + x;
-  for (int y = 0; y < metrics_.height; ++y, dest += rowStride_) std::fill_n(dest, n, uint32_t(TermPalette[bg]));
+  for (int y = 0; y < device_.height; ++y, dest += rowStride_) std::fill_n(dest, n, uint32_t(TermPalette[bg]));
 }
 
 bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
                              bool blinkHidden, int row) {
   // A cell so large that its row could not be allocated paints nothing.
-  if (metrics_.width <= 0 || metrics_.height <= 0 || row_.isNull()) return false;
+  if (device_.width <= 0 || device_.height <= 0 || row_.isNull()) return false;
   if (images_.size() > kMaxImages) images_.clear();
   const int line = terminal.ViewRingIndex(row);
-  const int w = metrics_.width;
+  const int w = device_.width;
   const int first = terminal.View().Col();
   const int end = first + terminal.FCols;
   bool blinkSeen = false;
@@ -148,7 +181,12 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
         break;
     }
   }
-  painter.drawImage(QPoint(0, row * metrics_.height), row_, QRect(0, 0, terminal.FCols * w, metrics_.height));
+  // Device pixels onto the same device pixels (the band's edges are whole device
+  // pixels), as a copy: undoing the painter's scale spares the raster engine a scaled draw.
+  const QTransform world = painter.worldTransform();
+  if (ratio_ != 1) painter.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_), true);
+  painter.drawImage(QPoint(0, row * device_.height), row_, QRect(0, 0, terminal.FCols * w, device_.height));
+  if (ratio_ != 1) painter.setWorldTransform(world);
   return blinkSeen;
 }
 

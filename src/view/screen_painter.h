@@ -5,6 +5,8 @@
 // a row is then put together by copying those pictures cell by cell into a row buffer
 // and goes to the device in one image draw. A double-width character whose halves have
 // different colours copies each half from the picture in that half's colours.
+// Pictures and the row buffer are in device pixels, drawn from a font scaled by the
+// paint ratio, so text stays sharp on high-density screens.
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -22,9 +24,14 @@ class Terminal;
 
 class ScreenPainter {
  public:
-  ScreenPainter(const QFont& renderFont, uint8_t rowSpacing);
+  // paintRatio: device pixels per logical pixel, in quarter steps (see PaintRatio).
+  ScreenPainter(const QFont& renderFont, uint8_t rowSpacing, double paintRatio = 1);
 
+  // The cell in logical pixels.
   const CellMetrics& Metrics() const { return metrics_; }
+  // The same cell without making a painter.
+  static CellMetrics CellOf(const QFont& renderFont, uint8_t rowSpacing, double paintRatio);
+  double Ratio() const { return ratio_; }
 
   // Paints window row `row` into its band (top row × cell height). blinkHidden: the
   // blink phase that hides blinking text. Returns whether the row holds a blinking cell.
@@ -49,9 +56,11 @@ class ScreenPainter {
   void CopyCell(const QImage& image, int part, int x);
   void FillCells(int x, int cells, uint8_t bg);
 
-  GlyphCache glyphs_;
-  CellMetrics metrics_;
-  int shapeHeight_;  // the cell without the row spacing
+  double ratio_;
+  GlyphCache glyphs_;  // at the device pixel size
+  CellMetrics device_;   // the cell in device pixels
+  CellMetrics metrics_;  // and in logical pixels
+  int shapeHeight_;      // the device cell without the row spacing
   QHash<quint64, QImage> images_;
   QImage row_;  // one row of cells, plus room for a double-width character at its end; null when too large
   uint32_t* rowBits_ = nullptr;

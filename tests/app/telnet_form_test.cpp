@@ -74,7 +74,7 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
   EXPECT_EQ(MenuCaptions(form->miEdit),
             (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "-", "Change Tab Name", "Big5<-->GB Translate"}));
   EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor", "-",
-                                                     "Zoom In(&I)", "Zoom Out(&O)", "Actual Size(&A)", "-",
+                                                     "Zoom In(&I)", "Zoom Out(&O)", "Actual Size(&A)", "Scale to Window(&W)", "-",
                                                      "Start Recording(&L)...", "Stop Recording(&S)", "Dump Buffer"}));
   EXPECT_EQ(MenuCaptions(form->miTermCaretLine->menu() ? form->miTermCaretLine->menu() : qobject_cast<QMenu*>(form->miTermCaretLine->parent())),
             (QStringList{"Under Line(&L)", "Block(&B)", "Font(&F)"}));

@@ -157,6 +157,8 @@ TEST_F(ReplayCommand, BadArgumentsGiveOneLineAndStatus2) {
       "replay --format png --output " + Path("x.png") + " --blink-phase 2 " + input,
       "replay --format png --output " + Path("x.png") + " --font-size 0 " + input,
       "replay --format png --output " + Path("x.png") + " --row-spacing 256 " + input,
+      "replay --format png --output " + Path("x.png") + " --scale 1.1 " + input,
+      "replay --format png --output " + Path("x.png") + " --scale 0.5 " + input,
       "replay --format png --output " + Path("no/such/folder/x.png") + " " + input,
   };
   for (const std::string& args : cases) {
