@@ -44,8 +44,11 @@ void SessionRecorder::HostBytes(std::span<const uint8_t> bytes, TLangType lang) 
   if (!text_.empty()) Write("o", text_);
 }
 
-void SessionRecorder::TypedText(std::string_view text) {
-  if (withInput_ && !text.empty()) Write("i", text);
+void SessionRecorder::TypedBytes(std::span<const uint8_t> bytes, TLangType lang) {
+  if (!withInput_) return;
+  text_.clear();
+  inputDecoder_.Decode(bytes, lang, text_);
+  if (!text_.empty()) Write("i", text_);
 }
 
 void SessionRecorder::Write(std::string_view code, std::string_view data) {

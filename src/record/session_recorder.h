@@ -33,8 +33,8 @@ class SessionRecorder final : public ReceiveTap {
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
   void HostBytes(std::span<const uint8_t> bytes, TLangType lang) override;
-  // Typed text, UTF-8; nothing unless the recording takes input.
-  void TypedText(std::string_view text);
+  // Typed bytes in the session's character set; nothing unless the recording takes input.
+  void TypedBytes(std::span<const uint8_t> bytes, TLangType lang);
   bool TakesInput() const { return withInput_; }
 
  private:
@@ -46,6 +46,7 @@ class SessionRecorder final : public ReceiveTap {
   Clock clock_;
   std::chrono::steady_clock::time_point start_;
   HostTextDecoder decoder_;
+  HostTextDecoder inputDecoder_;
   std::string text_;  // scratch: one event's text
   std::string line_;  // scratch: one event's line
 };

@@ -58,7 +58,7 @@ TEST_F(SessionRecorderTest, RecordsWhatTheHostShows) {
   core.Receive(reinterpret_cast<const uint8_t*>(second.data()), int(second.size()));
   now_ms_ += 250;
   core.Receive(reinterpret_cast<const uint8_t*>("\xFF\xFB\x01"), 3);  // negotiation alone: no event
-  recorder.TypedText("secret?");  // not asked for: not recorded
+  recorder.TypedBytes({reinterpret_cast<const uint8_t*>("key"), 3}, TLangType::Big5);  // not asked for
 
   const CastRecording r = ReadBack();
   EXPECT_EQ(r.header.title, "站");
@@ -72,12 +72,12 @@ TEST_F(SessionRecorderTest, RecordsWhatTheHostShows) {
 TEST_F(SessionRecorderTest, RecordsTypedTextWhenAsked) {
   SessionRecorder recorder(path_, {}, true, [](const std::string&) { FAIL(); }, FakeClock());
   now_ms_ += 500;
-  recorder.TypedText("q\r");
+  recorder.TypedBytes({reinterpret_cast<const uint8_t*>("q\xA4\xA4\r"), 4}, TLangType::Big5);
   const CastRecording r = ReadBack();
   ASSERT_EQ(r.events.size(), 1u);
   EXPECT_EQ(r.events[0].code, "i");
   EXPECT_EQ(r.events[0].time, 0.5);
-  EXPECT_EQ(r.events[0].data, "q\r");
+  EXPECT_EQ(r.events[0].data, "q中\r");
 }
 
 TEST(SessionRecorder, UnwritableFileIsAnError) {
