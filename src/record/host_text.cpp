@@ -1,6 +1,7 @@
 #include "record/host_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "charset/charset.h"
@@ -24,6 +25,16 @@ bool IsLead(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrail(uint8_t b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
+
+// The first byte from i on that is not ASCII, or the end; eight bytes a step.
+size_t SkipAscii(std::span<const uint8_t> bytes, size_t i) {
+  for (uint64_t word; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < bytes.size() && bytes[i] < 0x80) ++i;
+  return i;
+}
 
 // The end of the CSI sequence starting at the ESC in bytes[at], 0 when it is none, or
 // bytes.size() + 1 when the bytes end inside it.
@@ -87,7 +98,7 @@ void HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t co
     const uint8_t b = bytes[i];
     if (b < 0x80) {
       const size_t start = i;
-      while (i < bytes.size() && bytes[i] < 0x80) ++i;
+      i = SkipAscii(bytes, i);
       out.append(reinterpret_cast<const char*>(bytes.data() + start), i - start);
       continue;
     }
@@ -119,39 +130,39 @@ void HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t co
   }
 }
 
+// Well-formed bytes are appended in runs, not character by character.
 void HostTextDecoder::Utf8Text(std::span<const uint8_t> bytes, std::string& out) {
+  const char* const base = reinterpret_cast<const char*>(bytes.data());
+  const size_t size = bytes.size();
+  size_t run = 0;  // the start of well-formed bytes not appended yet
   size_t i = 0;
-  while (i < bytes.size()) {
-    const size_t start = i;
-    while (i < bytes.size() && bytes[i] < 0x80) ++i;
-    out.append(reinterpret_cast<const char*>(bytes.data() + start), i - start);
-    if (i == bytes.size()) break;
+  while (i < size) {
+    i = SkipAscii(bytes, i);
+    if (i == size) break;
     const uint8_t b = bytes[i];
     const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (length == 0) {
-      AppendReplacement(out);
-      ++i;
-      continue;
-    }
     // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
     const uint8_t low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
     const uint8_t high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
     size_t n = 1;
-    while (n < size_t(length) && i + n < bytes.size()) {
+    while (n < size_t(length) && i + n < size) {
       const uint8_t c = bytes[i + n];
       if (n == 1 ? c < low || c > high : c < 0x80 || c > 0xBF) break;
       ++n;
     }
     if (n == size_t(length)) {
-      out.append(reinterpret_cast<const char*>(bytes.data() + i), n);
-    } else if (i + n == bytes.size()) {
-      held_.assign(reinterpret_cast<const char*>(bytes.data() + i), n);
-    } else {
-      AppendReplacement(out);
-      n = 1;
+      i += n;
+      continue;
     }
-    i += n;
+    out.append(base + run, i - run);
+    if (length != 0 && i + n == size) {
+      held_.assign(base + i, n);
+      return;
+    }
+    AppendReplacement(out);
+    run = ++i;
   }
+  out.append(base + run, size - run);
 }
 
 }  // namespace quill

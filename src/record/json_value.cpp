@@ -3,14 +3,15 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "text/visible_text.h"
 
 namespace quill {
 
 const JsonValue* JsonValue::Member(std::string_view name) const {
-  for (const auto& [key, value] : members)
-    if (key == name) return &value;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return &items[i];
   return nullptr;
 }
 
@@ -22,6 +23,16 @@ constexpr auto kNeedsEscape = [] {
   table['"'] = table['\\'] = table[0x7F] = true;
   return table;
 }();
+
+// Whether any of the eight bytes in word needs an escape: the exact SWAR tests for a
+// byte below 0x20 and for a byte equal to '"', '\\' or DEL.
+bool NeedsEscape(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  return ((word - kOnes * 0x20) & ~word & kHigh) | hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) |
+         hasZero(word ^ (kOnes * 0x7F));
+}
 
 class Parser {
  public:
@@ -69,9 +80,9 @@ class Parser {
       do {
         SkipSpace();
         if (pos_ == s_.size() || s_[pos_] != '"') Fail("expected a member name");
-        std::string name = String();
+        value.names.push_back(String());
         Expect(':');
-        value.members.emplace_back(std::move(name), Value(depth + 1));
+        value.items.push_back(Value(depth + 1));
       } while (Take(','));
       Expect('}');
     } else if (c == '[') {
@@ -205,6 +216,11 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    for (uint64_t word; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if (NeedsEscape(word)) break;
+    }
+    if (i == text.size()) break;
     const uint8_t b = uint8_t(text[i]);
     if (!kNeedsEscape[b]) continue;
     out.append(text.data() + start, i - start);

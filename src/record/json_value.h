@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace quill {
@@ -20,8 +19,8 @@ struct JsonValue {
   bool boolean = false;
   double number = 0;
   std::string text;                                        // String: UTF-8
-  std::vector<JsonValue> items;                            // Array
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+  std::vector<JsonValue> items;   // Array, and an Object's member values in file order
+  std::vector<std::string> names;  // Object: names[i] names items[i]
 
   // The first member called name, or nullptr (also for a value that is no object).
   const JsonValue* Member(std::string_view name) const;
