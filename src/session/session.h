@@ -102,6 +102,8 @@ class TelnetSession final : public QObject, private SessionHost {
   bool IsRecording() const { return recorder_ != nullptr; }
   // A password typed on the reader's behalf: sent as SendText does, never recorded.
   void SendSecretText(std::u16string_view text);
+  // Playback of a recording: bytes shown as if the host had sent them.
+  void PlayOutput(std::string_view bytes);
 
   // --- Blinking -------------------------------------------------------------------
   void BlinkTimerTick(TThreadedTimer& sender);

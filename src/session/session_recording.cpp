@@ -42,6 +42,10 @@ void TelnetSession::SendSecretText(std::u16string_view text) {
   secretInput_ = wasSecret;
 }
 
+void TelnetSession::PlayOutput(std::string_view bytes) {
+  ShowReceived(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()));
+}
+
 // A login entry of an SSH prompt, a password typed for the reader, or keys typed while
 // the host's prompt asks for a password.
 void TelnetSession::RecordInput(const uint8_t* data, int count) {
