@@ -3,10 +3,13 @@
 
 usage: measure_record.py CLI WORK_DIR RUNS REPEAT
 
-Throughput is corpus bytes x REPEAT / CPU time (user + system: the recording's writes
-count), median of RUNS runs, the two commands alternating. The cost is how much lower
-the recording throughput is.
+Throughput is corpus bytes x REPEAT / time, median of RUNS runs, the two commands
+alternating: by wall-clock time (the pace of the read loop, with the recorder's writer
+thread working beside it and the file complete at exit) and by CPU time (user + system
+of all threads: what recording costs the machine). The cost is how much lower the
+recording throughput is.
 """
+import time
 import os
 import statistics
 import subprocess
@@ -16,15 +19,24 @@ cli, work, runs, repeat = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.ar
 CORPORA = [("bbs-big5.ans", "big5"), ("bbs-utf8.ans", "utf8")]
 
 
-def cpu_seconds(command):
+def timed(command):
+    """Wall-clock and CPU seconds of one run."""
+    start = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
+    wall = time.monotonic() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed: " + " ".join(command))
-    return usage.ru_utime + usage.ru_stime
+    return wall, usage.ru_utime + usage.ru_stime
 
 
-print("%-22s %6s %12s %14s %7s %10s" % ("corpus", "MB", "plain MB/s", "recorded MB/s", "cost", "cast MB"))
+def row(label, size, plain, recorded):
+    plain_rate = size * repeat / statistics.median(plain) / 1e6
+    recorded_rate = size * repeat / statistics.median(recorded) / 1e6
+    print("%-28s %12.1f %14.1f %6.1f%%" % (label, plain_rate, recorded_rate, 100 * (1 - recorded_rate / plain_rate)))
+
+
+print("%-28s %12s %14s %7s" % ("corpus, by", "plain MB/s", "recorded MB/s", "cost"))
 for name, lang in CORPORA:
     path = os.path.join(work, "corpora", name)
     cast = os.path.join(work, name + ".cast")
@@ -33,9 +45,8 @@ for name, lang in CORPORA:
     recorded = plain[:2] + ["--record", cast] + plain[2:]
     plain_times, recorded_times = [], []
     for _ in range(runs):
-        plain_times.append(cpu_seconds(plain))
-        recorded_times.append(cpu_seconds(recorded))
-    plain_rate = size * repeat / statistics.median(plain_times) / 1e6
-    recorded_rate = size * repeat / statistics.median(recorded_times) / 1e6
-    print("%-22s %6.1f %12.1f %14.1f %6.1f%% %10.1f" % (name + " (" + lang + ")", size / 1e6, plain_rate, recorded_rate,
-                                                      100 * (1 - recorded_rate / plain_rate), os.path.getsize(cast) / 1e6))
+        plain_times.append(timed(plain))
+        recorded_times.append(timed(recorded))
+    label = "%s (%s, %.1f MB)" % (name, lang, size / 1e6)
+    row(label + " wall", size, [t[0] for t in plain_times], [t[0] for t in recorded_times])
+    row(label + " CPU", size, [t[1] for t in plain_times], [t[1] for t in recorded_times])

@@ -170,7 +170,8 @@ void TTelnetForm::CreateMenus() {
   miConnectExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   connect(miConnectOpen, &QAction::triggered, this, &TTelnetForm::miConnectOpenClick);
   connect(miConnectSiteBook, &QAction::triggered, this, &TTelnetForm::miConnectSiteBookClick);
-  miConnectPlay = item(miConnect, "miConnectPlay", QStringLiteral("Play Recording(&P)..."));
+  miConnectPlay = new QAction(QStringLiteral("Play Recording(&P)..."), miConnect);
+  miConnectPlay->setObjectName(QStringLiteral("miConnectPlay"));
   miConnect->insertAction(miConnectClose, miConnectPlay);
   connect(miConnectPlay, &QAction::triggered, this, &TTelnetForm::miConnectPlayClick);
   connect(miConnectClose, &QAction::triggered, this, &TTelnetForm::miConnectCloseClick);

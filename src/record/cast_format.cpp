@@ -45,11 +45,11 @@ CastHeader ParseHeader(std::string_view line) {
   if (json.kind != JsonValue::Kind::Object) throw JsonError("the header is not a JSON object");
   const JsonValue* version = json.Member("version");
   if (!version || version->kind != JsonValue::Kind::Number) throw JsonError("the header has no version");
-  if (version->number != 2) throw JsonError("asciicast version " + std::to_string(int(version->number)) + " is not read, only 2");
+  if (version->number != 2) throw JsonError("only asciicast version 2 is read");
   CastHeader header;
   header.width = Dimension(json, "width", header.width);
   header.height = Dimension(json, "height", header.height);
-  if (const JsonValue* v = json.Member("timestamp"); v && v->kind == JsonValue::Kind::Number && std::isfinite(v->number))
+  if (const JsonValue* v = json.Member("timestamp"); v && v->kind == JsonValue::Kind::Number && std::fabs(v->number) < 1e18)
     header.timestamp = int64_t(v->number);
   if (const JsonValue* v = json.Member("idle_time_limit"); v && v->kind == JsonValue::Kind::Number && v->number > 0)
     header.idleTimeLimit = v->number;

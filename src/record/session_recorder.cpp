@@ -32,33 +32,90 @@ SessionRecorder::SessionRecorder(const std::string& path, const CastHeader& head
     ::close(fd_);
     throw RecordFileError("cannot write " + path + ": " + std::strerror(error));
   }
+  writer_ = std::thread(&SessionRecorder::WriterLoop, this);
 }
 
 SessionRecorder::~SessionRecorder() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  queued_.notify_one();
+  writer_.join();  // everything queued is written first
   if (fd_ >= 0) ::close(fd_);
 }
 
-void SessionRecorder::HostBytes(std::span<const uint8_t> bytes, TLangType lang) {
-  text_.clear();
-  decoder_.Decode(bytes, lang, text_);
-  if (!text_.empty()) Write("o", text_);
-}
+void SessionRecorder::HostBytes(std::span<const uint8_t> bytes, TLangType lang) { Enqueue(bytes, lang, false); }
 
 void SessionRecorder::TypedBytes(std::span<const uint8_t> bytes, TLangType lang) {
-  if (!withInput_) return;
-  text_.clear();
-  inputDecoder_.Decode(bytes, lang, text_);
-  if (!text_.empty()) Write("i", text_);
+  if (withInput_) Enqueue(bytes, lang, true);
 }
 
-void SessionRecorder::Write(std::string_view code, std::string_view data) {
+void SessionRecorder::Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input) {
+  if (bytes.empty()) return;
+  const double seconds = std::chrono::duration<double>(clock_() - start_).count();
+  {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [this] { return queue_.bytes.size() < kMaxQueued; });
+    queue_.entries.push_back({seconds, lang, input, bytes.size()});
+    queue_.bytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  queued_.notify_one();
+  ReportFailure();
+}
+
+void SessionRecorder::ReportFailure() {
+  std::string failure;
+  {
+    const std::lock_guard lock(mutex_);
+    if (failure_.empty() || failureReported_) return;
+    failureReported_ = true;
+    failure = failure_;
+  }
+  onFailure_(failure);
+}
+
+void SessionRecorder::Drain() {
+  std::unique_lock lock(mutex_);
+  written_.wait(lock, [this] { return queue_.entries.empty() && !writing_; });
+}
+
+// Takes the whole queue at a time, so the caller never waits on a write.
+void SessionRecorder::WriterLoop() {
+  Queue taken;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      writing_ = false;
+      written_.notify_all();
+      queued_.wait(lock, [this] { return stop_ || !queue_.entries.empty(); });
+      if (queue_.entries.empty()) return;  // stopping, and nothing is left
+      std::swap(taken, queue_);
+      writing_ = true;
+    }
+    written_.notify_all();
+    WriteEntries(taken);
+    taken.entries.clear();
+    taken.bytes.clear();
+  }
+}
+
+void SessionRecorder::WriteEntries(const Queue& queue) {
   if (fd_ < 0) return;
-  line_.clear();
-  AppendCastEvent(line_, std::chrono::duration<double>(clock_() - start_).count(), code, data);
-  if (const int error = WriteAll(fd_, line_)) {
+  lines_.clear();
+  size_t offset = 0;
+  for (const Entry& entry : queue.entries) {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(queue.bytes.data()) + offset, entry.size);
+    offset += entry.size;
+    text_.clear();
+    (entry.input ? inputDecoder_ : decoder_).Decode(bytes, entry.lang, text_);
+    if (!text_.empty()) AppendCastEvent(lines_, entry.seconds, entry.input ? "i" : "o", text_);
+  }
+  if (const int error = WriteAll(fd_, lines_)) {
     ::close(fd_);
     fd_ = -1;
-    onFailure_(std::string("the recording stopped: ") + std::strerror(error));
+    const std::lock_guard lock(mutex_);
+    failure_ = std::string("the recording stopped: ") + std::strerror(error);
   }
 }
 

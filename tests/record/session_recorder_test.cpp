@@ -59,6 +59,7 @@ TEST_F(SessionRecorderTest, RecordsWhatTheHostShows) {
   now_ms_ += 250;
   core.Receive(reinterpret_cast<const uint8_t*>("\xFF\xFB\x01"), 3);  // negotiation alone: no event
   recorder.TypedBytes({reinterpret_cast<const uint8_t*>("key"), 3}, TLangType::Big5);  // not asked for
+  recorder.Drain();
 
   const CastRecording r = ReadBack();
   EXPECT_EQ(r.header.title, "站");
@@ -73,6 +74,7 @@ TEST_F(SessionRecorderTest, RecordsTypedTextWhenAsked) {
   SessionRecorder recorder(path_, {}, true, [](const std::string&) { FAIL(); }, FakeClock());
   now_ms_ += 500;
   recorder.TypedBytes({reinterpret_cast<const uint8_t*>("q\xA4\xA4\r"), 4}, TLangType::Big5);
+  recorder.Drain();
   const CastRecording r = ReadBack();
   ASSERT_EQ(r.events.size(), 1u);
   EXPECT_EQ(r.events[0].code, "i");
