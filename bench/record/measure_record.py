@@ -6,9 +6,14 @@ usage: measure_record.py CLI WORK_DIR RUNS REPEAT
 Throughput is corpus bytes x REPEAT / time, median of RUNS runs, the two commands
 alternating: by wall-clock time (the pace of the read loop, with the recorder's writer
 thread working beside it and the file complete at exit) and by CPU time (user + system
-of all threads: what recording costs the machine). The cost is how much lower the
+of all threads: what recording costs the machine), and, when perf is installed, by the
+CPU time of the read loop's own thread (perf's cpu-clock samples of the main thread: the
+recorder's writer thread decodes and writes beside it). The cost is how much lower the
 recording throughput is.
 """
+import re
+import shutil
+import tempfile
 import time
 import os
 import statistics
@@ -28,6 +33,18 @@ def timed(command):
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed: " + " ".join(command))
     return wall, usage.ru_utime + usage.ru_stime
+
+
+def read_loop_seconds(command):
+    """CPU seconds of the process's main thread, from perf's samples."""
+    with tempfile.NamedTemporaryFile(suffix=".perf") as data:
+        subprocess.run(["perf", "record", "-q", "-F", "4000", "-o", data.name, "--"] + command,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        report = subprocess.run(["perf", "report", "-i", data.name, "--stdio", "--sort", "pid"],
+                                capture_output=True, text=True, check=True).stdout
+    total_ns = float(re.search(r"Event count \(approx\.\): (\d+)", report).group(1))
+    threads = {int(pid): float(share) for share, pid in re.findall(r"^\s+([\d.]+)%\s+(\d+):", report, re.M)}
+    return total_ns * threads[min(threads)] / 100 / 1e9
 
 
 def row(label, size, plain, recorded):
@@ -50,3 +67,6 @@ for name, lang in CORPORA:
     label = "%s (%s, %.1f MB)" % (name, lang, size / 1e6)
     row(label + " wall", size, [t[0] for t in plain_times], [t[0] for t in recorded_times])
     row(label + " CPU", size, [t[1] for t in plain_times], [t[1] for t in recorded_times])
+    if shutil.which("perf"):
+        row(label + " read loop", size, [read_loop_seconds(plain) for _ in range(runs)],
+            [read_loop_seconds(recorded) for _ in range(runs)])
