@@ -62,7 +62,8 @@ void PlaybackTab::BuildBar() {
   bar_->setAutoFillBackground(true);
   bar_->setStyleSheet(QStringLiteral("background: #ffe9a8; color: black"));
   auto* layout = new QHBoxLayout(bar_);
-  layout->setContentsMargins(6, 2, 6, 2);
+  layout->setContentsMargins(4, 1, 4, 1);
+  layout->setSpacing(4);
   auto button = [this, layout](const QString& text, const char* name) {
     auto* b = new QPushButton(text, bar_);
     b->setObjectName(QString::fromLatin1(name));
@@ -70,15 +71,17 @@ void PlaybackTab::BuildBar() {
     layout->addWidget(b);
     return b;
   };
-  QPushButton* back = button(QStringLiteral("-10 s"), "playbackBack");
+  QPushButton* back = button(QStringLiteral("-10s"), "playbackBack");
   play_ = button(QString(), "playbackPlay");
-  QPushButton* forward = button(QStringLiteral("+10 s"), "playbackForward");
+  QPushButton* forward = button(QStringLiteral("+10s"), "playbackForward");
   slider_ = new QSlider(Qt::Horizontal, bar_);
   slider_->setObjectName(QStringLiteral("playbackSlider"));
   slider_->setFocusPolicy(Qt::NoFocus);
   slider_->setRange(0, int(std::ceil(Duration() * kSliderSteps)));
+  slider_->setMinimumWidth(120);
   layout->addWidget(slider_, 1);
   time_ = new QLabel(bar_);
+  time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(QStringLiteral("00:00 / 00:00")));
   layout->addWidget(time_);
   speed_ = new QComboBox(bar_);
   speed_->setObjectName(QStringLiteral("playbackSpeed"));
@@ -86,7 +89,8 @@ void PlaybackTab::BuildBar() {
   for (double speed : kSpeeds) speed_->addItem(QStringLiteral("%1x").arg(speed));
   speed_->setCurrentIndex(kNormalSpeed);
   layout->addWidget(speed_);
-  capIdle_ = new QCheckBox(QStringLiteral("Idle at most %1 s").arg(kIdleCap), bar_);
+  capIdle_ = new QCheckBox(QStringLiteral("Idle %1s").arg(kIdleCap), bar_);
+  capIdle_->setToolTip(QStringLiteral("Idle gaps shown at most %1 s long").arg(kIdleCap));
   capIdle_->setObjectName(QStringLiteral("playbackCapIdle"));
   capIdle_->setFocusPolicy(Qt::NoFocus);
   capIdle_->setChecked(true);
