@@ -211,36 +211,44 @@ class Parser {
 
 JsonValue ParseJson(std::string_view text) { return Parser(text).Document(); }
 
+// Written through a pointer into room made beforehand (at most six bytes per byte): the
+// recorder escapes every byte the host sends.
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  const size_t before = out.size();
+  out.resize(before + 2 + text.size() * 6);
+  char* p = out.data() + before;
+  *p++ = '"';
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
     for (uint64_t word; i + 8 <= text.size(); i += 8) {
       std::memcpy(&word, text.data() + i, 8);
       if (NeedsEscape(word)) break;
     }
+    while (i < text.size() && !kNeedsEscape[uint8_t(text[i])]) ++i;
+    std::memcpy(p, text.data() + start, i - start);
+    p += i - start;
     if (i == text.size()) break;
-    const uint8_t b = uint8_t(text[i]);
-    if (!kNeedsEscape[b]) continue;
-    out.append(text.data() + start, i - start);
-    start = i + 1;
+    const uint8_t b = uint8_t(text[i++]);
+    *p++ = '\\';
     switch (b) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\r': *p++ = 'r'; break;
+      case '\t': *p++ = 't'; break;
       default:
-        out += "\\u00";
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
+        std::memcpy(p, "u00", 3);
+        p[3] = kHex[b >> 4];
+        p[4] = kHex[b & 15];
+        p += 5;
     }
   }
-  out.append(text.data() + start, text.size() - start);
-  out += '"';
+  *p++ = '"';
+  out.resize(size_t(p - out.data()));
 }
 
 }  // namespace quill
