@@ -3,10 +3,8 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
-#include <QHostAddress>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -35,13 +33,11 @@ bool ShowsText(const TQuillmereTelnet* view, const std::u16string& text) {
 TEST(RecordingMenu, RecordsThePageInFrontAndPlaysItOnAFreePage) {
   FormFixture fixture;
   auto form = fixture.MakeForm();
-  QTcpServer host;
-  ASSERT_TRUE(host.listen(QHostAddress::LocalHost, 0));
-  QTcpSocket* peer = nullptr;
-  QObject::connect(&host, &QTcpServer::newConnection, [&] { peer = host.nextPendingConnection(); });
+  LoopbackHosts hosts;
   TQuillmereTelnet* session = form->FirstSession();
-  session->Connect(QStringLiteral("127.0.0.1"), host.serverPort());
-  ASSERT_TRUE(WaitFor([&] { return peer && session->Connected(); }));
+  session->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+  ASSERT_TRUE(WaitFor([&] { return hosts.Accepted() == 1 && session->Connected(); }));
+  QTcpSocket* peer = hosts.Newest();
 
   const QString cast = fixture.folder.filePath(QStringLiteral("page.cast"));
   ChooseFileInNextDialog(cast);
