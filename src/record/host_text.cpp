@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "charset/charset.h"
-#include "text/visible_text.h"
 
 namespace quill {
 
@@ -25,6 +24,24 @@ bool IsLead(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrail(uint8_t b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
+
+// A decoded character in one append (the tables hold single UTF-16 units; 0 and a
+// surrogate, half of a character beyond the BMP, stand for none).
+inline void AppendUnit(std::string& out, char16_t code) {
+  if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) return AppendReplacement(out);
+  char utf8[3];
+  if (code < 0x80) return out.push_back(char(code));
+  if (code < 0x800) {
+    utf8[0] = char(0xC0 | (code >> 6));
+    utf8[1] = char(0x80 | (code & 0x3F));
+    out.append(utf8, 2);
+    return;
+  }
+  utf8[0] = char(0xE0 | (code >> 12));
+  utf8[1] = char(0x80 | ((code >> 6) & 0x3F));
+  utf8[2] = char(0x80 | (code & 0x3F));
+  out.append(utf8, 3);
+}
 
 // The first byte from i on that is not ASCII, or the end; eight bytes a step.
 size_t SkipAscii(std::span<const uint8_t> bytes, size_t i) {
@@ -103,8 +120,7 @@ void HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t co
       continue;
     }
     if (!IsLead(b)) {
-      const char16_t single = DecodeSingleByte(codePage, b);
-      single ? AppendUtf8(out, single) : AppendReplacement(out);
+      AppendUnit(out, DecodeSingleByte(codePage, b));
       ++i;
       continue;
     }
@@ -120,8 +136,7 @@ void HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t co
     }
     if (trail < bytes.size() && IsTrail(bytes[trail])) {
       out.append(reinterpret_cast<const char*>(bytes.data() + i + 1), trail - i - 1);
-      const char16_t code = pairs ? pairs[b * 256 + bytes[trail]] : u'\0';
-      code ? AppendUtf8(out, code) : AppendReplacement(out);
+      AppendUnit(out, pairs ? pairs[b * 256 + bytes[trail]] : u'\0');
       i = trail + 1;
     } else {
       AppendReplacement(out);
