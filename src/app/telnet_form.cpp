@@ -16,6 +16,7 @@
 #include "app/host_key_prompt.h"
 #include "app/menu_pictures.h"
 #include "app/message_box.h"
+#include "app/playback_tab.h"
 #include "app/shell_fonts.h"
 #include "app/scale_to_window.h"
 #include "app/site_tab.h"
@@ -97,6 +98,7 @@ void TTelnetForm::WireSession(TQuillmereTelnet* session) {
           [this](TQuillmereTelnet*, const QString& message) { QuillmereTelnetAlert(message); });
   connect(session, &TQuillmereTelnet::OnLoginFailed, this, &TTelnetForm::QuillmereTelnetLoginFailed);
   connect(session, &TQuillmereTelnet::OnOpenSite, this, &TTelnetForm::OpenLinkedSite);
+  connect(&session->Session(), &TelnetSession::recordingFailed, this, &TTelnetForm::QuillmereTelnetAlert);
   connect(&session->Session(), &TelnetSession::localEchoChanged, this, [this, session] {
     if (session == CurrentSession()) SyncMenuChecks();
   });
@@ -115,7 +117,7 @@ int TTelnetForm::SlotOf(const TQuillmereTelnet* session) const {
 
 bool TTelnetForm::PageBusy(const TQuillmereTelnet* session) const {
   const SiteTab* site = SiteTabOf(session);
-  return session->Connected() || (site && site->ReconnectPending());
+  return session->Connected() || (site && site->ReconnectPending()) || playbackTabs_[size_t(SlotOf(session))];
 }
 
 TQuillmereTelnet* TTelnetForm::NewSessionTab() {
@@ -175,6 +177,10 @@ void TTelnetForm::CreateMenus() {
   miConnectExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   connect(miConnectOpen, &QAction::triggered, this, &TTelnetForm::miConnectOpenClick);
   connect(miConnectSiteBook, &QAction::triggered, this, &TTelnetForm::miConnectSiteBookClick);
+  miConnectPlay = new QAction(QStringLiteral("Play Recording(&P)..."), miConnect);
+  miConnectPlay->setObjectName(QStringLiteral("miConnectPlay"));
+  miConnect->insertAction(miConnectClose, miConnectPlay);
+  connect(miConnectPlay, &QAction::triggered, this, &TTelnetForm::miConnectPlayClick);
   connect(miConnectClose, &QAction::triggered, this, &TTelnetForm::miConnectCloseClick);
   connect(miConnectExit, &QAction::triggered, this, &QWidget::close);
 
@@ -266,6 +272,13 @@ void TTelnetForm::CreateMenus() {
   miTermStartLog = item(miTerm, "miTermStartLog", QStringLiteral("Start Recording(&L)..."));
   miTermStopLog = item(miTerm, "miTermStopLog", QStringLiteral("Stop Recording(&S)"));
   miTermStopLog->setEnabled(false);
+  miTermRecord = item(miTerm, "miTermRecord", QStringLiteral("Record Session(&R)..."));
+  miTermStopRecord = item(miTerm, "miTermStopRecord", QStringLiteral("Stop Recording Session(&T)"));
+  miTermStopRecord->setEnabled(false);
+  miTermRecordKeys = item(miTerm, "miTermRecordKeys", QStringLiteral("Record Typed Keys Too(&K)"));
+  miTermRecordKeys->setCheckable(true);
+  connect(miTermRecord, &QAction::triggered, this, &TTelnetForm::miTermRecordClick);
+  connect(miTermStopRecord, &QAction::triggered, this, [this] { CurrentSession()->Session().StopRecording(); });
   DumpBuffer1 = item(miTerm, "DumpBuffer1", QStringLiteral("Dump Buffer"));
   // Shown once the settings are loaded.
   for (QAction* hidden : {miTermLine, miTermStartLog, miTermStopLog, DumpBuffer1}) hidden->setVisible(false);
@@ -318,6 +331,8 @@ void TTelnetForm::UpdateMenuStates(QMenu* menu) {
   } else if (menu == miTerm) {
     miTermStartLog->setEnabled(!session->IsLogging());
     miTermStopLog->setEnabled(session->IsLogging());
+    miTermRecord->setEnabled(!session->Session().IsRecording());
+    miTermStopRecord->setEnabled(session->Session().IsRecording());
     SyncMenuChecks();  // the host may have changed a mode (auto wrap) without a word
   }
 }

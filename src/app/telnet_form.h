@@ -16,6 +16,7 @@
 #include "sitebook/site_store.h"
 #include "sites/site.h"
 #include "session/session_types.h"
+#include "record/cast_format.h"
 
 class QAction;
 class QActionGroup;
@@ -24,6 +25,7 @@ class QTabWidget;
 
 namespace quill {
 
+class PlaybackTab;
 class ScaleToWindow;
 class SiteTab;
 class TQuillmereTelnet;
@@ -82,6 +84,11 @@ class TTelnetForm : public QMainWindow {
   void miTermCaretNoneClick(QAction* item);
   void miTermCaretFontClick();
   void miTermStartLogClick();
+  // Record Session... and Play Recording... (telnet_form_recording.cpp).
+  void miTermRecordClick();
+  void miConnectPlayClick();
+  // Plays recording on the active page, or a free one; nullptr when none is free.
+  PlaybackTab* PlayRecording(CastRecording recording, const QString& caption);
   // Zoom In (+1), Zoom Out (-1), Actual Size (0): the active page's font size.
   void miTermZoomClick(int step);
   // Scale to Window on or off: the window resizable and the fonts following it, or fitted.
@@ -92,6 +99,7 @@ class TTelnetForm : public QMainWindow {
   QMenu* miConnect;
   QAction* miConnectOpen;
   QAction* miConnectSiteBook;
+  QAction* miConnectPlay;
   QAction* miConnectClose;
   QAction* miConnectExit;
   QMenu* miEdit;
@@ -118,6 +126,9 @@ class TTelnetForm : public QMainWindow {
   QAction* miTermLine;
   QAction* miTermStartLog;
   QAction* miTermStopLog;
+  QAction* miTermRecord;
+  QAction* miTermStopRecord;
+  QAction* miTermRecordKeys;
   QAction* DumpBuffer1;
   QMenu* miHelp;
   QAction* miHelpContents;
@@ -134,7 +145,7 @@ class TTelnetForm : public QMainWindow {
   void SetActiveCaption(const QString& caption);
   int SlotOf(const TQuillmereTelnet* session) const;
   SiteTab* SiteTabOf(const TQuillmereTelnet* session) const { return siteTabs_[size_t(SlotOf(session))].get(); }
-  // Connected, or a site's page that waits to reconnect: not to be taken for another.
+  // Connected, a site's page that waits to reconnect, or playing: not to be taken for another.
   bool PageBusy(const TQuillmereTelnet* session) const;
   void OpenSite(TQuillmereTelnet* session, const Site& site);
   // Ends a command whose host entry has a port that is not a number.
@@ -174,6 +185,7 @@ class TTelnetForm : public QMainWindow {
   SitePasswords passwords_;
   ScaleToWindow* scaling_ = nullptr;
   std::array<std::unique_ptr<SiteTab>, kExtraSlots + 1> siteTabs_;  // pages opened from the site book
+  std::array<std::unique_ptr<PlaybackTab>, kExtraSlots + 1> playbackTabs_;  // pages playing a recording
 };
 
 }  // namespace quill

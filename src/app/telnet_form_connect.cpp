@@ -18,9 +18,6 @@ namespace quill {
 
 namespace {
 
-// The Connect menu's fixed items: Remote Server, Site Book, Disconnect, the separator, Exit.
-constexpr int kFixedConnectItems = 5;
-
 // Ports are 16 bits: a larger number would reach another port than the one recorded.
 bool ValidPort(int32_t port) { return port >= 0 && port <= 65535; }
 
@@ -106,7 +103,8 @@ void TTelnetForm::AddHostEntry() {
 void TTelnetForm::BuildHistoryMenu() {
   TrimHistory(HostHistory, FHistoryCount);
   const QList<QAction*> items = miConnect->actions();
-  for (qsizetype i = kFixedConnectItems; i < items.size(); ++i) {
+  // The history follows the fixed items, the last of which is Exit.
+  for (qsizetype i = items.indexOf(miConnectExit) + 1; i < items.size(); ++i) {
     miConnect->removeAction(items[i]);
     items[i]->deleteLater();
   }

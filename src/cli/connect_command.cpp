@@ -29,7 +29,7 @@ constexpr std::string_view kUsage =
     "connect telnet|ssh|ssl HOST PORT | --site NAME [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
     "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT | --wait S]... "
     "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE] [--identity FILE]... "
-    "[--passphrase-file F] [--no-agent]";
+    "[--passphrase-file F] [--no-agent] [--record FILE.cast [--record-input]]";
 
 constexpr std::string_view kDetails =
     "  --lang defaults to big5 (uao: Big5-UAO), --term to ansi, --timeout to 10 seconds per step.\n"
@@ -51,7 +51,9 @@ constexpr std::string_view kDetails =
     "  or the connection closed before the steps were done, 2 bad arguments, 3 the\n"
     "  connection failed or was refused, no session was established, or a host key was\n"
     "  not accepted, 4 every step done but --send text was dropped (an SSH server did\n"
-    "  not take it as fast as it was typed; stderr says so).\n";
+    "  not take it as fast as it was typed; stderr says so).\n"
+    "  --record writes an asciicast v2 file (asciinema's format) of what the host shows, in\n"
+    "  UTF-8; --record-input adds the typed keys, except while a password is asked for.\n";
 
 QList<QSslCertificate> ReadAuthorities(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -105,6 +107,17 @@ int RunConnect(std::span<char* const> args) {
   if (!options.knownHostsFile.empty()) session.SetKnownHostsFile(options.knownHostsFile);
   session.AddCaCertificates(authorities);
   session.SetSshAuthOptions(std::move(auth));
+  if (!options.recordFile.empty()) {
+    const QString title = site ? QString::fromStdString(options.site)
+                               : QStringLiteral("%1:%2").arg(QString::fromStdString(options.host)).arg(options.port);
+    if (const std::optional<QString> failure = session.StartRecording(options.recordFile, title, options.recordInput)) {
+      std::fprintf(stderr, "quillmere-cli connect: %s\n", qPrintable(*failure));
+      return kBadArguments;
+    }
+    QObject::connect(&session, &TelnetSession::recordingFailed, [](const QString& message) {
+      std::fprintf(stderr, "quillmere-cli connect: %s\n", qPrintable(message));
+    });
+  }
   // A site logs in, stays logged in and reconnects as it says.
   std::unique_ptr<SiteRunner> runner;
   if (site) {

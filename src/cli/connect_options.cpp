@@ -71,6 +71,8 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     else if (name == "--identity") options.identityFiles.emplace_back(reader.Value());
     else if (name == "--passphrase-file") options.passphraseFile = reader.Value();
     else if (name == "--no-agent") options.noAgent = true;
+    else if (name == "--record") options.recordFile = reader.Value();
+    else if (name == "--record-input") options.recordInput = true;
     else throw ArgumentError("unknown option " + std::string(name));
   }
   if (options.help) return options;

@@ -36,6 +36,8 @@ struct ConnectOptions {
   std::string site;  // --site: the rest from the site book; --lang, --term, --user given win
   bool langGiven = false;
   bool termGiven = false;
+  std::string recordFile;  // --record: an asciicast v2 recording of the session
+  bool recordInput = false;  // --record-input: typed keys in it too
   bool help = false;
 };
 

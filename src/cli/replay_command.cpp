@@ -6,13 +6,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
+#include "cli/cast_input.h"
 #include "cli/options.h"
 #include "cli/screen_picture.h"
 #include "cli/screen_output.h"
 #include "text/visible_text.h"
+#include "record/session_recorder.h"
 #include "session/core/session_core.h"
 
 namespace quill::cli {
@@ -22,7 +25,7 @@ namespace {
 constexpr std::string_view kUsage =
     "replay [--lang big5|gb|utf8|uao] [--chunk N] [--repeat N] [--format text|cells|png|none] "
     "[--output FILE] [--font FAMILY] [--font-size PIXELS] [--row-spacing N] [--blink-phase 0|1] "
-    "[--scale N] [--replies FILE] [--term TYPE] [--log FILE] FILE|-";
+    "[--scale N] [--replies FILE] [--term TYPE] [--log FILE] [--record FILE.cast] FILE|-";
 
 enum class ScreenFormat { Text, Cells, Png, None };
 
@@ -34,6 +37,7 @@ struct ReplayOptions {
   std::string repliesFile;
   std::string termType;
   std::string logFile;
+  std::string recordFile;
   std::string input;
   PictureOptions picture;
   bool help = false;
@@ -69,6 +73,7 @@ ReplayOptions ParseOptions(std::span<char* const> args) {
     else if (name == "--replies") options.repliesFile = reader.Value();
     else if (name == "--term") options.termType = reader.Value();
     else if (name == "--log") options.logFile = reader.Value();
+    else if (name == "--record") options.recordFile = reader.Value();
     else if (!ParsePictureOption(name, reader, options.picture)) throw ArgumentError("unknown option " + std::string(name));
   }
   if (!haveInput && !options.help) throw ArgumentError("no input file (FILE, or - for standard input)");
@@ -136,6 +141,19 @@ void Feed(SessionCore& core, const ReplayHost& host, std::FILE* input, const Rep
   }
 }
 
+// --record: the replayed reads recorded as a session's would be.
+std::unique_ptr<SessionRecorder> StartRecorder(SessionCore& core, const std::string& path) {
+  if (path.empty()) return nullptr;
+  CastHeader header;
+  header.timestamp = std::time(nullptr);
+  header.term = core.TermType().empty() ? "ansi" : core.TermType();
+  auto recorder = std::make_unique<SessionRecorder>(path, header, false, [](const std::string& message) {
+    std::fprintf(stderr, "quillmere-cli replay: %s\n", message.c_str());
+  });
+  core.SetReceiveTap(recorder.get());
+  return recorder;
+}
+
 void PrintScreen(const Terminal& terminal, ScreenFormat format, const PictureOptions& picture) {
   if (format == ScreenFormat::None) return;
   if (format == ScreenFormat::Png) return WriteScreenPicture(terminal, picture);
@@ -150,7 +168,8 @@ int RunReplay(std::span<char* const> args) {
       std::printf("usage: quillmere-cli %.*s\n", int(kUsage.size()), kUsage.data());
       return 0;
     }
-    const File input = OpenInput(options.input, options.repeat);
+    const std::optional<CastRecording> recording = ReadCastInput(options.input);
+    const File input = recording ? File(nullptr, &std::fclose) : OpenInput(options.input, options.repeat);
     File replies(nullptr, &std::fclose);
     if (!options.repliesFile.empty()) {
       replies.reset(std::fopen(options.repliesFile.c_str(), "wb"));
@@ -158,14 +177,22 @@ int RunReplay(std::span<char* const> args) {
     }
     ReplayHost host(replies.get());
     const auto core = std::make_unique<SessionCore>(host);
-    core->Term().LangType = options.lang;
+    core->Term().LangType = recording ? TLangType::UTF8 : options.lang;
     core->SetTermType(options.termType);
     if (!options.logFile.empty()) core->StartLog(options.logFile);
-    Feed(*core, host, input.get(), options);
+    const std::unique_ptr<SessionRecorder> recorder = StartRecorder(*core, options.recordFile);
+    if (recording) {
+      for (long round = 0; round < options.repeat; ++round)
+        FeedCast(*core, *recording, size_t(options.chunk), [&] { return host.Closed(); });
+    } else {
+      Feed(*core, host, input.get(), options);
+    }
     core->StopLog();
     PrintScreen(core->Term(), options.format, options.picture);
     return host.Closed() ? 1 : 0;
   } catch (const ArgumentError& error) {
+    std::fprintf(stderr, "quillmere-cli replay: %s\n", error.what());
+  } catch (const RecordFileError& error) {
     std::fprintf(stderr, "quillmere-cli replay: %s\n", error.what());
   } catch (const LogFileError& error) {
     std::fprintf(stderr, "quillmere-cli replay: %s\n", error.what());

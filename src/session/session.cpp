@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "record/session_recorder.h"
 #include "session/host_encoding.h"
 #include "ssh/ssh_handler.h"
 
@@ -57,6 +58,7 @@ TelnetSession::~TelnetSession() {
   FClientSocket->disconnect(this);
   FClientSocket->abort();
   core_->StopLog();
+  StopRecording();
   FTimer.reset();  // no tick after this
   FSSHHandler.reset();
 }
@@ -234,6 +236,7 @@ void TelnetSession::SendText(std::string_view bytes) {
 // it as a command; protocol replies and SSH channel data go as they are.
 void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   if (count <= 0 || !FConnected) return;
+  if (userData) RecordInput(data, count);
   if (FCryptType == TCryptType::SSH) {
     SendSshData(data, count);
     return;

@@ -29,6 +29,7 @@ class QSslSocket;
 namespace quill {
 
 class TSSHHandler;
+class SessionRecorder;
 
 class TelnetSession final : public QObject, private SessionHost {
   Q_OBJECT
@@ -91,6 +92,18 @@ class TelnetSession final : public QObject, private SessionHost {
   std::optional<QString> StartLog(const std::string& fileName);
   void StopLog() { core_->StopLog(); }
   bool IsLogging() const { return core_->IsLogging(); }
+
+  // --- Recording (asciicast v2, session_recording.cpp) ------------------------------
+  // Records what the host shows into fileName from now on, and with withInput the keys
+  // typed, except while a password is asked for. Returns why the file could not be
+  // written, or nothing when the recording started (replacing one that ran).
+  std::optional<QString> StartRecording(const std::string& fileName, const QString& title, bool withInput);
+  void StopRecording();
+  bool IsRecording() const { return recorder_ != nullptr; }
+  // A password typed on the reader's behalf: sent as SendText does, never recorded.
+  void SendSecretText(std::u16string_view text);
+  // Playback of a recording: bytes shown as if the host had sent them.
+  void PlayOutput(std::string_view bytes);
 
   // --- Blinking -------------------------------------------------------------------
   void BlinkTimerTick(TThreadedTimer& sender);
@@ -184,6 +197,8 @@ class TelnetSession final : public QObject, private SessionHost {
   // User data went to the host through SendText (keys, paste, typed text): the reader is
   // not idle. Protocol replies do not count.
   void userInput();
+  // Writing the recording failed; it has stopped.
+  void recordingFailed(const QString& message);
 
  private:
   // SessionHost
@@ -229,6 +244,9 @@ class TelnetSession final : public QObject, private SessionHost {
   void SendTypedAhead();
   void DropTypedAhead();
 
+  // Typed bytes for the recording, unless they may be a password.
+  void RecordInput(const uint8_t* data, int count);
+
   // Login prompt.
   void DisplayInteractive();
   void SubmitLoginEntry();
@@ -237,6 +255,8 @@ class TelnetSession final : public QObject, private SessionHost {
   QSslSocket* FClientSocket;
   std::unique_ptr<TSSHHandler> FSSHHandler;
   std::unique_ptr<TThreadedTimer> FTimer;
+  std::unique_ptr<SessionRecorder> recorder_;
+  bool secretInput_ = false;  // SendSecretText is sending
   TCryptType FCryptType = TCryptType::NoneCrypt;
   bool FConnected = false;       // from the connect event to the disconnect event
   bool FCaretShown = false;

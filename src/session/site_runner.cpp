@@ -243,7 +243,7 @@ void SiteRunner::SupplyPassword(std::u16string password) {
 void SiteRunner::Type(std::u16string_view keys, bool secret) {
   typing_ = true;
   if (secret)
-    session_.SendText(keys);
+    session_.SendSecretText(keys);
   else
     session_.TypeText(keys);
   typing_ = false;

@@ -70,6 +70,11 @@ LoopbackHosts::LoopbackHosts() {
   });
 }
 
+QTcpSocket* LoopbackHosts::Newest() const {
+  const QList<QTcpSocket*> peers = server_.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
+  return peers.isEmpty() ? nullptr : peers.last();
+}
+
 void LoopbackHosts::CloseAll() {
   for (QTcpSocket* peer : server_.findChildren<QTcpSocket*>()) peer->close();
 }

@@ -52,6 +52,8 @@ class LoopbackHosts {
   LoopbackHosts();
   quint16 Port() const { return server_.serverPort(); }
   int Accepted() const { return accepted_; }
+  // The session accepted last (nullptr before the first).
+  QTcpSocket* Newest() const;
   void CloseAll();
 
  private:

@@ -32,12 +32,18 @@ SessionCore::~SessionCore() {
 }
 
 bool SessionCore::ProcessReceived(int newBytes) {
-  if (newBytes > 0) RunTelnetLoop(FCarryCount + std::min(newBytes, kRecvBufSize - FCarryCount));
+  newBytes = std::min(newBytes, kRecvBufSize - FCarryCount);
+  if (newBytes > 0) {
+    Tap(newBytes);
+    RunTelnetLoop(FCarryCount + newBytes);
+  }
   return FlushDamage();
 }
 
 int SessionCore::TakeReceived(int newBytes) {
-  const int count = FCarryCount + std::clamp(newBytes, 0, kRecvBufSize - FCarryCount);
+  newBytes = std::clamp(newBytes, 0, kRecvBufSize - FCarryCount);
+  Tap(newBytes);
+  const int count = FCarryCount + newBytes;
   FCarryCount = 0;
   return count;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "session/core/session_host.h"
+#include "session/core/receive_tap.h"
 #include "session/core/session_log.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_owner.h"
@@ -46,6 +47,8 @@ class SessionCore final : private TerminalOwner {
   int TakeReceived(int newBytes);
   uint8_t* RecvBuf() { return FRecvBuf; }
   int CarryCount() const { return FCarryCount; }
+  // tap (or nullptr) sees each read's new bytes from now on; it must outlive its use.
+  void SetReceiveTap(ReceiveTap* tap) { tap_ = tap; }
   // Copies data into the receive buffer kMaxRead bytes at a time, as a socket read
   // would, and processes each part. For replays, tests and fuzzing.
   void Receive(const uint8_t* data, int count);
@@ -111,7 +114,12 @@ class SessionCore final : private TerminalOwner {
   bool InGroundState() const { return FTelnetVerb == 0 && !FInSubneg && !FIacSeen && !FInEscape; }
   bool Logs(TLogTypes kind) const { return (logType_ & kind) != 0 && log_.IsLogging(); }
 
+  void Tap(int newBytes) {
+    if (tap_) tap_->HostBytes({FRecvBuf + FCarryCount, size_t(newBytes)}, terminal_.LangType);
+  }
+
   SessionHost& host_;
+  ReceiveTap* tap_ = nullptr;
   Terminal terminal_;
   SessionLog log_;
   ScreenDamage damage_;

@@ -1,0 +1,92 @@
+#pragma once
+// A session recording in asciicast v2: what the host shows as "o" events, one per read,
+// in UTF-8 whatever the session's character set, and, when asked, the reader's typed
+// keys as "i" events. The caller's thread only stamps the time and queues the bytes; a
+// writer thread of the recorder decodes, escapes and writes each event as soon as it is
+// queued, so the read loop keeps its pace and a recorder that dies loses no more than
+// what was queued in its last moments, and possibly the end of its last line.
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "record/cast_format.h"
+#include "record/host_text.h"
+#include "session/core/receive_tap.h"
+
+namespace quill {
+
+class RecordFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SessionRecorder final : public ReceiveTap {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  // Creates (or empties) path and writes the header. Throws RecordFileError. A later
+  // write failure closes the file and calls onFailure once, on the caller's thread, at
+  // the next event.
+  SessionRecorder(const std::string& path, const CastHeader& header, bool withInput,
+                  std::function<void(const std::string&)> onFailure, Clock clock = &std::chrono::steady_clock::now);
+  ~SessionRecorder();
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+  void HostBytes(std::span<const uint8_t> bytes, TLangType lang) override;
+  // Typed bytes in the session's character set; nothing unless the recording takes input.
+  void TypedBytes(std::span<const uint8_t> bytes, TLangType lang);
+  bool TakesInput() const { return withInput_; }
+  // Waits until every event queued so far is in the file.
+  void Drain();
+
+ private:
+  // One read or one typing, queued: its bytes follow each other in Queue::bytes.
+  struct Entry {
+    double seconds;
+    TLangType lang;
+    bool input;
+    size_t size;
+  };
+  struct Queue {
+    std::vector<Entry> entries;
+    std::string bytes;
+  };
+  // Beyond this many queued bytes the caller waits for the writer.
+  static constexpr size_t kMaxQueued = 8 << 20;
+
+  void Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input);
+  void ReportFailure();
+  void WriterLoop();
+  void WriteEntries(const Queue& queue);
+
+  int fd_ = -1;
+  bool withInput_;
+  std::function<void(const std::string&)> onFailure_;
+  Clock clock_;
+  std::chrono::steady_clock::time_point start_;
+
+  std::mutex mutex_;
+  std::condition_variable queued_;   // the writer has work, or is to stop
+  std::condition_variable written_;  // the writer took or finished work
+  Queue queue_;
+  bool writing_ = false;  // the writer holds entries taken from the queue
+  bool stop_ = false;
+  std::string failure_;   // set by the writer, reported by the caller
+  bool failureReported_ = false;
+
+  // The writer's own.
+  HostTextDecoder decoder_;
+  HostTextDecoder inputDecoder_;
+  std::string text_;  // one event's text
+  std::string lines_;  // the lines of one batch
+  std::thread writer_;
+};
+
+}  // namespace quill
