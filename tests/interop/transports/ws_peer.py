@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """A WebSocket host of the tests' own, one connection, handshake written here.
 
-ws_peer.py PORT READY-FILE RECORD-FILE
+ws_peer.py PORT READY-FILE RECORD-FILE [deaf]
 
 Greets with a binary frame "ws ready\r\n", then sends a text frame and a ping. Every
 binary frame it receives is echoed back; RECORD-FILE gets one line per frame received
 ("binary SIZE", "pong SIZE", "close SIZE") after a first line "origin VALUE". A frame
 whose payload holds "bye" is answered with a close, code 4001 and a reason.
+deaf: after the greeting it reads nothing, and sends a frame every 0.1 s.
 """
-import base64, hashlib, socket, struct, sys
+import base64, hashlib, socket, struct, sys, time
 
 GUID = b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 port, ready, record = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+deaf = sys.argv[4:] == ["deaf"]
 
 def frame(opcode, payload):
     head = bytes([0x80 | opcode])
@@ -65,6 +67,13 @@ conn.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnect
 log = open(record, "w", buffering=1)
 log.write(f"origin {headers.get('origin', '')}\n")
 conn.sendall(frame(2, b"ws ready\r\n") + frame(1, "not for the terminal".encode()) + frame(9, b"are you there"))
+if deaf:
+    try:
+        while True:
+            time.sleep(0.1)
+            conn.sendall(frame(2, b"still here\r\n"))
+    except OSError:  # the client gave up on this host
+        sys.exit(0)
 names = {2: "binary", 10: "pong", 8: "close", 0: "continuation", 1: "text"}
 try:
     while True:
