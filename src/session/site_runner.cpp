@@ -10,6 +10,7 @@
 #include "bbs/screen_rows.h"
 #include "bbs/step_login.h"
 #include "session/session.h"
+#include "ssh/shared_account.h"
 
 namespace quill {
 
@@ -98,14 +99,21 @@ void SiteRunner::Start() {
 void SiteRunner::ConnectSession() {
   phase_ = Phase::Connecting;
   failure_.reset();
-  // Only an SSH login takes the password here; a Telnet one types it at the prompt.
+  // Only an SSH login takes the password here; a Telnet one, or a BBS's own login behind
+  // a shared SSH account, types it at the prompt.
   std::string sshPassword;
-  if (site_.address.protocol == SiteProtocol::Ssh && password_) {
+  if (site_.address.protocol == SiteProtocol::Ssh && !BbsLoginInTerminal() && password_) {
     const QByteArray utf8 = QString::fromUtf16(password_->data(), qsizetype(password_->size())).toUtf8();
     sshPassword.assign(utf8.constData(), size_t(utf8.size()));
   }
   session_.Connect(QString::fromStdString(site_.address.host), site_.address.port, LoginUser(site_), sshPassword);
   Wipe(sshPassword);
+}
+
+// An SSH site whose SSH user is a BBS's shared account (bbs, bbsu) logs in to the BBS
+// inside the terminal, with the auto-login id and the site's password.
+bool SiteRunner::BbsLoginInTerminal() const {
+  return site_.address.protocol == SiteProtocol::Ssh && IsSharedBbsAccount(site_.address.user);
 }
 
 void SiteRunner::Disconnect() {
@@ -125,7 +133,7 @@ void SiteRunner::OnConnected() {
   }
   const SiteClock now = Now();
   if (site_.reconnect) policy_.Connected(now);
-  const bool ssh = site_.address.protocol == SiteProtocol::Ssh;
+  const bool ssh = site_.address.protocol == SiteProtocol::Ssh && !BbsLoginInTerminal();
   if (LogsInBySteps())
     login_ = std::make_unique<StepLogin>(site_.loginSteps, password_, now);
   else if (!ssh && !site_.user.empty())

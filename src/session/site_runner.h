@@ -87,6 +87,7 @@ class SiteRunner final : public QObject {
   void OnIdleTimer();
   void SessionEnded(SessionEnd end);
   void OnReconnectTimer();
+  bool BbsLoginInTerminal() const;
   void Attempt();
   void WipePassword();
 
