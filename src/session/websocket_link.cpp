@@ -39,6 +39,7 @@ void WebSocketLink::Open(const QUrl& url, const QString& origin, const QNetworkP
   readFrom_ = 0;
   unsent_ = 0;
   closing_ = false;
+  readPending_ = false;
   // The origin is fixed when the socket is made.
   socket_ = std::make_unique<QWebSocket>(origin);
   QWebSocket* socket = socket_.get();
@@ -82,7 +83,19 @@ void WebSocketLink::ReceiveFrame(const QByteArray& frame) {
     readFrom_ = 0;
   }
   held_.append(frame);
-  emit readyRead();
+  // Small frames of one network read reach the session as one read event, as a socket's
+  // bytes would: the screen is redrawn once for them, not per frame. A burst is handed
+  // over as it comes, so that it is never held whole.
+  if (BytesAvailable() >= kReadBatch) {
+    emit readyRead();
+    return;
+  }
+  if (readPending_) return;
+  readPending_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    readPending_ = false;
+    if (BytesAvailable() > 0) emit readyRead();
+  }, Qt::QueuedConnection);
 }
 
 qint64 WebSocketLink::Read(char* data, qint64 max) {

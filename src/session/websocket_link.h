@@ -27,6 +27,8 @@ class WebSocketLink final : public QObject {
   // cannot stop reading as a socket can, so a host that floods a session holding its
   // reading is cut off here instead of filling memory.
   static constexpr qsizetype kMaxHeld = 4 << 20;
+  // Received bytes handed to the session at once, without waiting for more frames.
+  static constexpr qsizetype kReadBatch = 64 * 1024;
 
   explicit WebSocketLink(QObject* parent = nullptr);
   ~WebSocketLink() override;
@@ -67,7 +69,8 @@ class WebSocketLink final : public QObject {
   QByteArray held_;        // received, the session reads from readFrom_ on
   qsizetype readFrom_ = 0;
   qint64 unsent_ = 0;
-  bool closing_ = false;   // closed from this side: the host's close code means nothing
+  bool closing_ = false;
+  bool readPending_ = false;  // a read event is queued for frames received   // closed from this side: the host's close code means nothing
 };
 
 }  // namespace quill
