@@ -40,6 +40,8 @@ constexpr std::string_view kDetails =
     "  (--path, default /); --origin sends an Origin header. --proxy connects through a\n"
     "  SOCKS5 proxy (host names resolved by the proxy) or an HTTP CONNECT proxy; a proxy with\n"
     "  a user takes its password from --proxy-password-file (first line).\n"
+    "  A site's path, origin and proxy come from the book unless given here; its proxy's\n"
+    "  password from the keyring unless --proxy-password-file is given.\n"
     "  --send types its text as keys: \\r is the Enter key; \\n \\e \\t \\\\ \\xHH.\n"
     "  --wait keeps the session live S seconds (at most 86400) before the next step.\n"
     "  --site takes protocol, host, port, lang, term and user from the site book (see sites\n"
@@ -101,6 +103,7 @@ int RunConnect(std::span<char* const> args) {
   SSHAuthOptions auth;
   QList<QSslCertificate> authorities;
   QNetworkProxy proxy(QNetworkProxy::NoProxy);
+  std::string proxyPassword;  // a site's proxy
   try {
     options = ParseConnectOptions(args);
     if (options.help) {
@@ -118,7 +121,14 @@ int RunConnect(std::span<char* const> args) {
     auth.defaultIdentityFiles = true;
     if (!options.passphraseFile.empty()) auth.passphrase = ReadSecretLine(options.passphraseFile);
     if (!options.caFile.empty()) authorities = ReadAuthorities(options.caFile);
-    if (!options.proxy.empty()) proxy = ReadProxy(options);
+    if (site) {
+      if (!options.proxyPasswordFile.empty() && !(site->proxy && !site->proxy->user.empty()))
+        throw ArgumentError("--proxy-password-file needs a proxy with a user");
+      proxyPassword = options.proxyPasswordFile.empty() ? ProxyPasswordFromKeyring(*site)
+                                                        : ReadSecretLine(options.proxyPasswordFile);
+    } else if (!options.proxy.empty()) {
+      proxy = ReadProxy(options);
+    }
   } catch (const ArgumentError& error) {
     std::fprintf(stderr, "quillmere-cli connect: %s\n", error.what());
     return kBadArguments;
@@ -139,6 +149,7 @@ int RunConnect(std::span<char* const> args) {
     std::optional<std::u16string> sitePassword;
     if (!password.empty()) sitePassword = QString::fromStdString(password).toStdU16String();
     runner = std::make_unique<SiteRunner>(session, std::move(*site), std::move(sitePassword));
+    runner->SetProxyPassword(std::move(proxyPassword));
   }
   ConnectScript script(session, options, runner.get());
   QMetaObject::invokeMethod(&script, [&] {

@@ -89,12 +89,12 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
   if (options.timeoutSeconds > 86400) throw ArgumentError("--timeout is at most 86400 seconds");
   for (const ConnectStep& step : options.steps)
     if (step.seconds > 86400) throw ArgumentError("--wait is at most 86400 seconds");
-  if (!options.proxyPasswordFile.empty() && options.proxy.empty())
-    throw ArgumentError("--proxy-password-file needs --proxy");
   if (!options.site.empty()) {
     if (!plain.empty()) throw ArgumentError("connect --site takes no protocol, host or port");
     return options;
   }
+  if (!options.proxyPasswordFile.empty() && options.proxy.empty())
+    throw ArgumentError("--proxy-password-file needs --proxy");
   if (plain.size() != 3) throw ArgumentError("connect takes a protocol, a host and a port (or --site NAME)");
   options.protocol = ParseProtocol(plain[0]);
   options.host = plain[1];

@@ -9,6 +9,7 @@
 #include "bbs/prompts.h"
 #include "bbs/screen_rows.h"
 #include "bbs/step_login.h"
+#include "session/proxy_url.h"
 #include "session/session.h"
 #include "ssh/shared_account.h"
 
@@ -40,6 +41,8 @@ TCryptType CryptTypeOf(SiteProtocol protocol) {
     case SiteProtocol::Telnet: return TCryptType::NoneCrypt;
     case SiteProtocol::Ssh: return TCryptType::SSH;
     case SiteProtocol::Telnets: return TCryptType::SSL;
+    case SiteProtocol::Ws: return TCryptType::WS;
+    case SiteProtocol::Wss: return TCryptType::WSS;
   }
   return TCryptType::NoneCrypt;
 }
@@ -76,7 +79,10 @@ SiteRunner::SiteRunner(TelnetSession& session, Site site, std::optional<std::u16
   connect(&session_, &TelnetSession::caretMoved, this, &SiteRunner::ScheduleScreen);
 }
 
-SiteRunner::~SiteRunner() { WipePassword(); }
+SiteRunner::~SiteRunner() {
+  WipePassword();
+  Wipe(proxyPassword_);
+}
 
 SiteClock SiteRunner::Now() {
   return std::chrono::duration_cast<SiteClock>(std::chrono::steady_clock::now().time_since_epoch());
@@ -91,6 +97,9 @@ void SiteRunner::Start() {
   session_.WriteLangType(site_.lang);
   session_.SetTermType(site_.termType);
   session_.WriteDoubleByteCursor(site_.doubleByteCursor);
+  session_.SetWebSocketTarget(QString::fromStdString(site_.address.path), QString::fromStdString(site_.origin));
+  if (site_.proxy) session_.SetProxy(MakeProxy(*site_.proxy, proxyPassword_));
+  Wipe(proxyPassword_);  // the session's proxy keeps it from here
   attempt_ = false;
   readerDisconnect_ = false;
   ConnectSession();
@@ -238,6 +247,11 @@ void SiteRunner::ArmLoginTimer() {
     loginTimer_.start(MsUntil(*at, Now()));
   else
     loginTimer_.stop();
+}
+
+void SiteRunner::SetProxyPassword(std::string password) {
+  Wipe(proxyPassword_);
+  proxyPassword_ = std::move(password);
 }
 
 void SiteRunner::SupplyPassword(std::u16string password) {

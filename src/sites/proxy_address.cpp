@@ -71,4 +71,6 @@ std::string FormatProxyAddress(const ProxyAddress& address) {
   return out;
 }
 
+std::string ProxyKeyringName(const ProxyAddress& address) { return "proxy " + FormatProxyAddress(address); }
+
 }  // namespace quill

@@ -25,4 +25,8 @@ ProxyAddress ParseProxyAddress(std::string_view text);
 // The address as ParseProxyAddress reads it, the port always given.
 std::string FormatProxyAddress(const ProxyAddress& address);
 
+// The keyring's key for the password of a proxy with a user: shared by every site that
+// names the same proxy and user, and by the program's default proxy.
+std::string ProxyKeyringName(const ProxyAddress& address);
+
 }  // namespace quill

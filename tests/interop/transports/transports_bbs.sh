@@ -70,6 +70,17 @@ run "ssh through SOCKS5 with a user" ssh 127.0.0.1 "$SSH_PORT" \
   --proxy "socks5://$USER_NAME@127.0.0.1:$SOCKS_USER" "${PROXY_AUTH[@]}" "${SSH[@]}"
 check 0 '\$'
 
+# Sites of the book: the address's path and the site's proxy reach the session.
+export XDG_CONFIG_HOME="$WORK/config"
+sites() { (unset DBUS_SESSION_BUS_ADDRESS; "$CLI" sites "$@") >"$WORK/sites.log" 2>&1 || { echo "FAIL: sites $*: $(cat "$WORK/sites.log")"; failures=$((failures + 1)); }; }
+sites add ws-by-http "ws://127.0.0.1:$WS_PORT/bbs" --proxy "http://$USER_NAME@127.0.0.1:$HTTP_USER"
+sites add ws-refused "ws://127.0.0.1:$WS_PORT/bbs" --proxy "http://127.0.0.1:$HTTP"
+run "a ws:// site through its proxy with a user" --site ws-by-http "${PROXY_AUTH[@]}" --password-file /dev/null \
+  "${GUEST[@]}"
+check 0 '請按任意鍵繼續'
+run "a ws:// site whose proxy refuses the port" --site ws-refused --password-file /dev/null --expect "$LOGIN_PROMPT"
+check 3 '' "through the proxy http://127\.0\.0\.1:$HTTP: "
+
 # Refusals: each names the proxy and what it answered, and exits 3.
 run "SOCKS5 refuses the destination" ssh 127.0.0.1 "$SSH_PORT" --proxy "socks5://127.0.0.1:$SOCKS" "${SSH[@]}"
 check 3 '' "through the proxy socks5://127\.0\.0\.1:$SOCKS: .*not allowed"
