@@ -41,7 +41,8 @@ class TTelnetForm : public QMainWindow {
 
   // Start-up: the stored window position, history, caret style, font and log file.
   void LoadSettings();
-  // "quillmere HOST": the first session connects to HOST by Telnet, port 23.
+  // "quillmere HOST": the first session connects to HOST by Telnet, port 23; an address
+  // with a scheme (ws://, wss://, telnet://, ssh://, telnets://) opens as a site would.
   void ConnectFromCommandLine(const QString& argument);
   // "quillmere --site NAME": the first session opens the site; false, after telling the
   // user, when the book has no such site or cannot be read.
@@ -76,6 +77,7 @@ class TTelnetForm : public QMainWindow {
   // Menu commands.
   void miConnectOpenClick();
   void miConnectSiteBookClick();
+  void miConnectProxyClick();
   void miConnectCloseClick();
   void HistoryItemClick(QAction* item);
   void miTermCaretNoneClick(QAction* item);
@@ -89,6 +91,7 @@ class TTelnetForm : public QMainWindow {
   QMenu* miConnect;
   QAction* miConnectOpen;
   QAction* miConnectSiteBook;
+  QAction* miConnectProxy;
   QAction* miConnectClose;
   QAction* miConnectExit;
   QMenu* miEdit;
@@ -133,6 +136,11 @@ class TTelnetForm : public QMainWindow {
   // Connected, or a site's page that waits to reconnect: not to be taken for another.
   bool PageBusy(const TQuillmereTelnet* session) const;
   void OpenSite(TQuillmereTelnet* session, const Site& site);
+  // An address of the site book's form opened as an unnamed site; false, after telling
+  // the user, when it is not one.
+  bool OpenAddress(TQuillmereTelnet* session, const QString& url);
+  // The default proxy (Connect > Proxy...) for the session's next connection.
+  void ApplyDefaultProxy(TQuillmereTelnet* session);
   // Ends a command whose host entry has a port that is not a number.
   void ShowInvalidPort(const QString& portText);
   // Refuses a port text that is not a number, or a number outside 0..65535.

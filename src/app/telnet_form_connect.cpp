@@ -18,8 +18,9 @@ namespace quill {
 
 namespace {
 
-// The Connect menu's fixed items: Remote Server, Site Book, Disconnect, the separator, Exit.
-constexpr int kFixedConnectItems = 5;
+// The Connect menu's fixed items: Remote Server, Site Book, Proxy, Disconnect, the
+// separator, Exit.
+constexpr int kFixedConnectItems = 6;
 
 // Ports are 16 bits: a larger number would reach another port than the one recorded.
 bool ValidPort(int32_t port) { return port >= 0 && port <= 65535; }
@@ -68,6 +69,7 @@ bool TTelnetForm::ConnectCurrentTab(const std::string& userName, const std::stri
   session->SetTermType(FParams.FTerm.toStdString());
   session->WriteLangType(FParams.FLang);
   session->WriteCryptType(FParams.FCrypt);
+  ApplyDefaultProxy(session);
   session->Connect(FParams.FHost, uint16_t(FParams.FPort), userName, password);
   return true;
 }
@@ -91,10 +93,15 @@ void TTelnetForm::HistoryItemClick(QAction* item) {
 }
 
 void TTelnetForm::ConnectFromCommandLine(const QString& argument) {
+  if (argument.contains(QStringLiteral("://"))) {
+    OpenAddress(QuillmereTelnet, TrimBlanks(argument));
+    return;
+  }
   FParams.FHost = TrimBlanks(argument);
   FParams.FTerm = QStringLiteral("ansi");
   siteTabs_[0].reset();
   QuillmereTelnet->SetTermType("ansi");
+  ApplyDefaultProxy(QuillmereTelnet);
   QuillmereTelnet->Connect(FParams.FHost, uint16_t(FParams.FPort), {}, {});
 }
 
