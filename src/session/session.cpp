@@ -132,9 +132,15 @@ void TelnetSession::ConnectWebSocket() {
   url.setScheme(FCryptType == TCryptType::WSS ? QStringLiteral("wss") : QStringLiteral("ws"));
   url.setHost(hostName_);
   url.setPort(port_);
-  url.setPath(webSocketPath_.isEmpty() ? QStringLiteral("/") : webSocketPath_);
-  // The certificate is checked against the host name of the URL, as for SSL sessions.
-  link_->Open(url, webSocketOrigin_, proxy_, TlsConfiguration());
+  const QString resource = webSocketPath_.isEmpty() ? QStringLiteral("/") : webSocketPath_;
+  const qsizetype query = resource.indexOf(u'?');
+  url.setPath(resource.left(query), QUrl::TolerantMode);
+  if (query >= 0) url.setQuery(resource.mid(query + 1), QUrl::TolerantMode);
+  // wss: the certificate is checked against the host name of the URL, as for SSL
+  // sessions. ws reads no certificates: loading the system's takes longer than a BBS
+  // screen takes to arrive.
+  link_->Open(url, webSocketOrigin_, proxy_,
+              FCryptType == TCryptType::WSS ? std::optional<QSslConfiguration>(TlsConfiguration()) : std::nullopt);
 }
 
 void TelnetSession::Disconnect() {

@@ -29,7 +29,7 @@ WebSocketLink::~WebSocketLink() {
 }
 
 void WebSocketLink::Open(const QUrl& url, const QString& origin, const QNetworkProxy& proxy,
-                         const QSslConfiguration& tls) {
+                         const std::optional<QSslConfiguration>& tls) {
   if (socket_) {
     socket_->disconnect(this);
     socket_->abort();
@@ -44,7 +44,7 @@ void WebSocketLink::Open(const QUrl& url, const QString& origin, const QNetworkP
   socket_ = std::make_unique<QWebSocket>(origin);
   QWebSocket* socket = socket_.get();
   socket->setProxy(proxy);
-  socket->setSslConfiguration(tls);
+  if (tls) socket->setSslConfiguration(*tls);
   socket->setMaxAllowedIncomingMessageSize(kMaxMessage);
   socket->setMaxAllowedIncomingFrameSize(kMaxMessage);
   connect(socket, &QWebSocket::connected, this, [this] { emit connected(); });

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 class QWebSocket;
 
@@ -34,7 +35,8 @@ class WebSocketLink final : public QObject {
   ~WebSocketLink() override;
 
   // url is ws:// or wss://; tls serves wss. An empty origin sends no Origin header.
-  void Open(const QUrl& url, const QString& origin, const QNetworkProxy& proxy, const QSslConfiguration& tls);
+  void Open(const QUrl& url, const QString& origin, const QNetworkProxy& proxy,
+            const std::optional<QSslConfiguration>& tls);
   // Opening or open.
   bool Busy() const;
   qint64 Read(char* data, qint64 max);
