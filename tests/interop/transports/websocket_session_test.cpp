@@ -50,7 +50,7 @@ TEST(WebSocketSession, FramesBothWaysTextIgnoredPingAnsweredCloseReported) {
   Peer peer;
   TelnetSession session;
   session.WriteCryptType(TCryptType::WS);
-  session.SetWebSocketTarget(QStringLiteral("/bbs"), QStringLiteral("https://bbs.example"));
+  session.SetWebSocketTarget(QStringLiteral("/bbs?room=1&x=%20"), QStringLiteral("https://bbs.example"));
   QSignalSpy output(&session, &TelnetSession::hostOutput);
   QSignalSpy notices(&session, &TelnetSession::notice);
   QSignalSpy errors(&session, &TelnetSession::error);
@@ -69,6 +69,7 @@ TEST(WebSocketSession, FramesBothWaysTextIgnoredPingAnsweredCloseReported) {
   const QStringList frames = peer.Frames();
   ASSERT_FALSE(frames.isEmpty());
   EXPECT_EQ(frames[0], QStringLiteral("origin https://bbs.example"));
+  EXPECT_EQ(frames[1], QStringLiteral("path /bbs?room=1&x=%20"));  // the query as written, not escaped
   EXPECT_TRUE(frames.contains(QStringLiteral("pong 13")));  // the ping's payload came back
   int sent = 0, largest = 0;
   for (const QString& line : frames) {

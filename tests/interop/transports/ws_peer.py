@@ -5,7 +5,8 @@ ws_peer.py PORT READY-FILE RECORD-FILE [deaf]
 
 Greets with a binary frame "ws ready\r\n", then sends a text frame and a ping. Every
 binary frame it receives is echoed back; RECORD-FILE gets one line per frame received
-("binary SIZE", "pong SIZE", "close SIZE") after a first line "origin VALUE". A frame
+("binary SIZE", "pong SIZE", "close SIZE") after the lines "origin VALUE" and
+"path TARGET" (the request line's). A frame
 whose payload holds "bye" is answered with a close, code 4001 and a reason.
 deaf: after the greeting it reads nothing, and sends a frame every 0.1 s.
 """
@@ -66,6 +67,7 @@ conn.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnect
               f"Sec-WebSocket-Accept: {accept}\r\n\r\n").encode())
 log = open(record, "w", buffering=1)
 log.write(f"origin {headers.get('origin', '')}\n")
+log.write(f"path {request.decode('latin-1').split(' ')[1]}\n")
 conn.sendall(frame(2, b"ws ready\r\n") + frame(1, "not for the terminal".encode()) + frame(9, b"are you there"))
 if deaf:
     try:
