@@ -99,7 +99,7 @@ SiteEditDialog::SiteEditDialog(QWidget* parent, const QString& title, const Site
   form->addRow(QString(), chkForget);
   // Kept in the keyring under the proxy's own key, shared by every site that names it.
   edtProxyPassword = MakePasswordEdit(this, QStringLiteral("proxyPassword"),
-                                      QStringLiteral("for a proxy with a user; empty keeps the stored one"));
+                                      QStringLiteral("for a proxy with a user; empty keeps it"));
   form->addRow(QStringLiteral("Proxy pass&word:"), edtProxyPassword);
 
   lblError = new QLabel(this);
