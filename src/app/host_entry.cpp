@@ -10,6 +10,8 @@ QString ProtocolName(TCryptType crypt) {
   switch (crypt) {
     case TCryptType::SSH: return QStringLiteral("SSH");
     case TCryptType::SSL: return QStringLiteral("SSL");
+    case TCryptType::WS: return QStringLiteral("WS");
+    case TCryptType::WSS: return QStringLiteral("WSS");
     case TCryptType::NoneCrypt: break;
   }
   return QStringLiteral("Telnet");
@@ -47,7 +49,11 @@ bool ParseHostEntry(const QString& entry, ConnectionParams& params, QString* bad
   const qsizetype gt = Position(text, u'>'), colon = Position(text, u':'), open = Position(text, u'('),
                   comma = Position(text, u','), close = Position(text, u')');
   const QString protocol = Between(text, 0, gt);
-  params.FCrypt = protocol == u"SSH" ? TCryptType::SSH : protocol == u"SSL" ? TCryptType::SSL : TCryptType::NoneCrypt;
+  params.FCrypt = protocol == u"SSH"   ? TCryptType::SSH
+                  : protocol == u"SSL" ? TCryptType::SSL
+                  : protocol == u"WS"  ? TCryptType::WS
+                  : protocol == u"WSS" ? TCryptType::WSS
+                                       : TCryptType::NoneCrypt;
   params.FHost = Between(text, gt, colon);
   const QString portText = Between(text, colon, open);
   const std::optional<int32_t> port = ReadInteger(portText);

@@ -188,6 +188,8 @@ void SiteBookDialog::RunForm(const QString& title, const Site& site, int replace
   if (stored && Text(site.name) != name) passwords_.Move(Text(site.name), name);
   if (form.ForgetPassword()) passwords_.Remove(name);
   if (const QString password = form.NewPassword(); !password.isEmpty()) passwords_.Store(name, password.toStdString());
+  if (const QString password = form.edtProxyPassword->text(); !password.isEmpty())
+    passwords_.Store(Text(ProxyKeyringName(*edited.proxy)), password.toStdString());
 }
 
 void SiteBookDialog::AddSite() {

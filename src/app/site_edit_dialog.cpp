@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/password_edit.h"
 #include "sites/site_fields.h"
 
 namespace quill {
@@ -35,6 +36,8 @@ const FieldView kFieldViews[] = {
     {"resume", "Resu&me the last board", {}},
     {"preview", "Pre&view pictures of links", {}},
     {"note", "No&te:", {}},
+    {"origin", "Ori&gin (ws, wss):", {}},
+    {"proxy", "Prox&y:", {}},
 };
 
 bool IsOnOff(std::string_view key) {
@@ -80,6 +83,9 @@ SiteEditDialog::SiteEditDialog(QWidget* parent, const QString& title, const Site
   }
   Field("post-login")->setToolTip(QStringLiteral("Keys as connect --send writes them: \\r is Enter, \\e Esc, \\xHH a byte"));
   Field("anti-idle-text")->setToolTip(QStringLiteral("Empty: a key that moves nothing on PTT-family screens"));
+  Field("address")->setToolTip(QStringLiteral("telnet://, ssh://[user@], telnets://, ws:// or wss://host[:port][/path]"));
+  Field("proxy")->setToolTip(QStringLiteral("socks5://[user@]host:port or http://[user@]host:port; empty: the default "
+                                            "proxy (Connect > Proxy...)"));
 
   edtPassword = new QLineEdit(this);
   edtPassword->setObjectName(QStringLiteral("password"));
@@ -91,6 +97,10 @@ SiteEditDialog::SiteEditDialog(QWidget* parent, const QString& title, const Site
   chkForget = new QCheckBox(QStringLiteral("&Forget the stored password"), this);
   chkForget->setEnabled(passwordStored);
   form->addRow(QString(), chkForget);
+  // Kept in the keyring under the proxy's own key, shared by every site that names it.
+  edtProxyPassword = MakePasswordEdit(this, QStringLiteral("proxyPassword"),
+                                      QStringLiteral("for a proxy with a user; empty keeps it"));
+  form->addRow(QStringLiteral("Proxy pass&word:"), edtProxyPassword);
 
   lblError = new QLabel(this);
   lblError->setObjectName(QStringLiteral("error"));
@@ -119,6 +129,8 @@ void SiteEditDialog::accept() {
   };
   try {
     Site site = ReadSiteFields(value);
+    if (!edtProxyPassword->text().isEmpty() && !(site.proxy && !site.proxy->user.empty()))
+      throw SiteError("a proxy password needs a proxy with a user (socks5://user@host:port)");
     if (const QString refused = check_(site); !refused.isEmpty()) {
       lblError->setText(refused);
       return;

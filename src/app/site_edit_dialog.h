@@ -33,6 +33,7 @@ class SiteEditDialog : public QDialog {
   // The editor of a field of sites/site_fields.h (a QLineEdit, QComboBox or QCheckBox).
   QWidget* Field(std::string_view key) const { return fields_.at(std::string(key)); }
   QLineEdit* edtPassword;
+  QLineEdit* edtProxyPassword;  // after Accepted: the proxy's password for the keyring, or empty
   QCheckBox* chkForget;
   QLabel* lblError;
 

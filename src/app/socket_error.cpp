@@ -2,15 +2,22 @@
 
 namespace quill {
 
-std::optional<int> SocketErrorCode(int errorCode) {
-  if (errorCode == kSessionError) return std::nullopt;
+std::optional<int> SocketErrorCode(int errorCode, bool throughProxy) {
+  if (errorCode == kSessionError || throughProxy) return std::nullopt;
   switch (QAbstractSocket::SocketError(errorCode)) {
     case QAbstractSocket::ConnectionRefusedError: return kWsaConnectionRefused;
     case QAbstractSocket::SocketTimeoutError: return kWsaTimedOut;
     case QAbstractSocket::NetworkError: return kWsaHostUnreachable;
     case QAbstractSocket::SocketAddressNotAvailableError: return kWsaAddressNotAvailable;
     case QAbstractSocket::HostNotFoundError: return kWsaHostNotFound;
-    case QAbstractSocket::SslHandshakeFailedError: return std::nullopt;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::UnknownSocketError:  // no number says more than its message
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError: return std::nullopt;
     default: return errorCode;
   }
 }

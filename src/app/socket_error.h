@@ -16,9 +16,10 @@ inline constexpr int kWsaHostUnreachable = 10065;
 inline constexpr int kWsaHostNotFound = 11001;
 
 // The number a session's error event is reported with, or nothing when the event
-// carries the session's own explanation (kSessionError, a TLS certificate refused),
-// which is shown as it is.
-std::optional<int> SocketErrorCode(int errorCode);
+// carries the session's own explanation (kSessionError, a TLS certificate refused, a
+// WebSocket handshake refused), which is shown as it is. So is every failure of a
+// connection through a proxy: its message names the proxy and what it answered.
+std::optional<int> SocketErrorCode(int errorCode, bool throughProxy = false);
 
 struct MessageBoxText {
   QString caption;

@@ -170,6 +170,7 @@ void TTelnetForm::CreateMenus() {
   miConnect = submenu(nullptr, "miConnect", QStringLiteral("Connect(&C)"));
   miConnectOpen = item(miConnect, "miConnectOpen", QStringLiteral("Remote Server&R)..."));
   miConnectSiteBook = item(miConnect, "miConnectSiteBook", QStringLiteral("Site &Book..."));
+  miConnectProxy = item(miConnect, "miConnectProxy", QStringLiteral("Pr&oxy..."));
   miConnectClose = item(miConnect, "miConnectClose", QStringLiteral("Disconnect(&D)"));
   miConnectClose->setEnabled(false);
   separator(miConnect, "miConnectLine");
@@ -181,6 +182,7 @@ void TTelnetForm::CreateMenus() {
   miConnectPlay->setObjectName(QStringLiteral("miConnectPlay"));
   miConnect->insertAction(miConnectClose, miConnectPlay);
   connect(miConnectPlay, &QAction::triggered, this, &TTelnetForm::miConnectPlayClick);
+  connect(miConnectProxy, &QAction::triggered, this, &TTelnetForm::miConnectProxyClick);
   connect(miConnectClose, &QAction::triggered, this, &TTelnetForm::miConnectCloseClick);
   connect(miConnectExit, &QAction::triggered, this, &QWidget::close);
 
@@ -389,12 +391,13 @@ void TTelnetForm::QuillmereTelnetDisconnect(TQuillmereTelnet* sender) {
 void TTelnetForm::QuillmereTelnetError(TQuillmereTelnet* sender, TErrorEvent event, int errorCode,
                                        const QString& message) {
   // A site that reconnects would raise a box at every refused attempt: its bar tells.
+  const bool throughProxy = sender->Session().Proxy().type() != QNetworkProxy::NoProxy;
   if (SiteTab* site = SiteTabOf(sender); site && site->GetSite().reconnect) {
-    const std::optional<int> code = SocketErrorCode(errorCode);
+    const std::optional<int> code = SocketErrorCode(errorCode, throughProxy);
     site->ShowNotice(code ? SocketErrorMessage(*code, QString::fromStdString(site->GetSite().address.host)).text : message);
     return;
   }
-  if (const std::optional<int> code = SocketErrorCode(errorCode))
+  if (const std::optional<int> code = SocketErrorCode(errorCode, throughProxy))
     ShowSocketError(*code);
   else
     ShowSessionMessage(this, QMessageBox::Critical,

@@ -44,7 +44,8 @@ class TTelnetForm : public QMainWindow {
 
   // Start-up: the stored window position, history, caret style, font and log file.
   void LoadSettings();
-  // "quillmere HOST": the first session connects to HOST by Telnet, port 23.
+  // "quillmere HOST": the first session connects to HOST by Telnet, port 23; an address
+  // with a scheme (ws://, wss://, telnet://, ssh://, telnets://) opens as a site would.
   void ConnectFromCommandLine(const QString& argument);
   // "quillmere --site NAME": the first session opens the site; false, after telling the
   // user, when the book has no such site or cannot be read.
@@ -79,6 +80,7 @@ class TTelnetForm : public QMainWindow {
   // Menu commands.
   void miConnectOpenClick();
   void miConnectSiteBookClick();
+  void miConnectProxyClick();
   void miConnectCloseClick();
   void HistoryItemClick(QAction* item);
   void miTermCaretNoneClick(QAction* item);
@@ -100,6 +102,7 @@ class TTelnetForm : public QMainWindow {
   QAction* miConnectOpen;
   QAction* miConnectSiteBook;
   QAction* miConnectPlay;
+  QAction* miConnectProxy;
   QAction* miConnectClose;
   QAction* miConnectExit;
   QMenu* miEdit;
@@ -148,6 +151,11 @@ class TTelnetForm : public QMainWindow {
   // Connected, a site's page that waits to reconnect, or playing: not to be taken for another.
   bool PageBusy(const TQuillmereTelnet* session) const;
   void OpenSite(TQuillmereTelnet* session, const Site& site);
+  // An address of the site book's form opened as an unnamed site; false, after telling
+  // the user, when it is not one.
+  bool OpenAddress(TQuillmereTelnet* session, const QString& url);
+  // The default proxy (Connect > Proxy...) for the session's next connection.
+  void ApplyDefaultProxy(TQuillmereTelnet* session);
   // Ends a command whose host entry has a port that is not a number.
   void ShowInvalidPort(const QString& portText);
   // Refuses a port text that is not a number, or a number outside 0..65535.

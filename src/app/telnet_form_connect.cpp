@@ -65,6 +65,7 @@ bool TTelnetForm::ConnectCurrentTab(const std::string& userName, const std::stri
   session->SetTermType(FParams.FTerm.toStdString());
   session->WriteLangType(FParams.FLang);
   session->WriteCryptType(FParams.FCrypt);
+  ApplyDefaultProxy(session);
   session->Connect(FParams.FHost, uint16_t(FParams.FPort), userName, password);
   return true;
 }
@@ -88,10 +89,15 @@ void TTelnetForm::HistoryItemClick(QAction* item) {
 }
 
 void TTelnetForm::ConnectFromCommandLine(const QString& argument) {
+  if (argument.contains(QStringLiteral("://"))) {
+    OpenAddress(QuillmereTelnet, TrimBlanks(argument));
+    return;
+  }
   FParams.FHost = TrimBlanks(argument);
   FParams.FTerm = QStringLiteral("ansi");
   siteTabs_[0].reset();
   QuillmereTelnet->SetTermType("ansi");
+  ApplyDefaultProxy(QuillmereTelnet);
   QuillmereTelnet->Connect(FParams.FHost, uint16_t(FParams.FPort), {}, {});
 }
 

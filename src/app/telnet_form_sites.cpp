@@ -53,18 +53,28 @@ void TTelnetForm::ConnectSite(const Site& site) {
 }
 
 void TTelnetForm::OpenLinkedSite(TQuillmereTelnet* sender, const QString& url) {
-  Site site;
+  // Checked before a page is taken for it.
   try {
-    site.address = ParseSiteAddress(url.toStdString());
+    ParseSiteAddress(url.toStdString());
   } catch (const SiteError& e) {
     ShowMessageBox(sender, QMessageBox::Warning, QStringLiteral("Open Link"), VisibleMessage(QString::fromUtf8(e.what())));
     return;
   }
+  if (TQuillmereTelnet* session = NewSessionTab()) OpenAddress(session, url);
+}
+
+bool TTelnetForm::OpenAddress(TQuillmereTelnet* session, const QString& url) {
+  Site site;
+  try {
+    site.address = ParseSiteAddress(url.toStdString());
+  } catch (const SiteError& e) {
+    ShowMessageBox(session, QMessageBox::Warning, QStringLiteral("Open"), VisibleMessage(QString::fromUtf8(e.what())));
+    return false;
+  }
   site.name = site.address.host;
-  TQuillmereTelnet* session = NewSessionTab();
-  if (!session) return;
   OpenSite(session, site);
   SetActiveCaption(QString::fromStdString(site.name));
+  return true;
 }
 
 void TTelnetForm::OpenSite(TQuillmereTelnet* session, const Site& site) {
@@ -78,6 +88,11 @@ void TTelnetForm::OpenSite(TQuillmereTelnet* session, const Site& site) {
   // No stored password: the runner asks for it when a login needs it, masked.
   std::unique_ptr<SiteTab>& tab = siteTabs_[size_t(SlotOf(session))];
   tab = std::make_unique<SiteTab>(*session, site, std::move(password));
+  ApplyDefaultProxy(session);  // a site's own proxy replaces it
+  if (site.proxy && !site.proxy->user.empty()) {
+    if (std::optional<std::string> stored = passwords_.Read(QString::fromStdString(ProxyKeyringName(*site.proxy))))
+      tab->Runner().SetProxyPassword(std::move(*stored));
+  }
   tab->Start();
 }
 

@@ -1,6 +1,7 @@
 #include "cli/connect_command.h"
 
 #include <QCoreApplication>
+#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "cli/connect_site.h"
 #include "cli/options.h"
 #include "cli/secret_file.h"
+#include "session/proxy_url.h"
 #include "session/session.h"
 #include "session/site_runner.h"
 
@@ -26,13 +28,20 @@ namespace quill::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "connect telnet|ssh|ssl HOST PORT | --site NAME [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
+    "connect telnet|ssh|ssl|ws|wss HOST PORT | --site NAME [--path /P] [--origin O] "
+    "[--proxy socks5://[USER@]HOST:PORT|http://[USER@]HOST:PORT] [--proxy-password-file F] [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
     "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT | --wait S]... "
     "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE] [--identity FILE]... "
     "[--passphrase-file F] [--no-agent] [--record FILE.cast [--record-input]]";
 
 constexpr std::string_view kDetails =
     "  --lang defaults to big5 (uao: Big5-UAO), --term to ansi, --timeout to 10 seconds per step.\n"
+    "  ws and wss carry the Telnet stream in WebSocket binary frames to ws[s]://HOST:PORT/P\n"
+    "  (--path, default /); --origin sends an Origin header. --proxy connects through a\n"
+    "  SOCKS5 proxy (host names resolved by the proxy) or an HTTP CONNECT proxy; a proxy with\n"
+    "  a user takes its password from --proxy-password-file (first line).\n"
+    "  A site's path, origin and proxy come from the book unless given here; its proxy's\n"
+    "  password from the keyring unless --proxy-password-file is given.\n"
     "  --send types its text as keys: \\r is the Enter key; \\n \\e \\t \\\\ \\xHH.\n"
     "  --wait keeps the session live S seconds (at most 86400) before the next step.\n"
     "  --site takes protocol, host, port, lang, term and user from the site book (see sites\n"
@@ -67,6 +76,23 @@ QList<QSslCertificate> ReadAuthorities(const std::string& path) {
   return certificates;
 }
 
+QNetworkProxy ReadProxy(const ConnectOptions& options) {
+  ProxyAddress address;
+  try {
+    address = ParseProxyAddress(options.proxy);
+  } catch (const SiteError& error) {
+    throw ArgumentError(std::string("--proxy: ") + error.what());
+  }
+  std::string password;
+  if (!options.proxyPasswordFile.empty()) {
+    if (address.user.empty()) throw ArgumentError("--proxy-password-file needs a user in the --proxy address");
+    password = ReadSecretLine(options.proxyPasswordFile);
+  }
+  QNetworkProxy proxy = MakeProxy(address, password);
+  explicit_bzero(password.data(), password.size());
+  return proxy;
+}
+
 int RunConnect(std::span<char* const> args) {
   // Qt's TLS backend, which reads certificates, wants the application object first.
   int argc = 1;
@@ -78,6 +104,8 @@ int RunConnect(std::span<char* const> args) {
   std::string password;
   SSHAuthOptions auth;
   QList<QSslCertificate> authorities;
+  QNetworkProxy proxy(QNetworkProxy::NoProxy);
+  std::string proxyPassword;  // a site's proxy
   try {
     options = ParseConnectOptions(args);
     if (options.help) {
@@ -95,6 +123,14 @@ int RunConnect(std::span<char* const> args) {
     auth.defaultIdentityFiles = true;
     if (!options.passphraseFile.empty()) auth.passphrase = ReadSecretLine(options.passphraseFile);
     if (!options.caFile.empty()) authorities = ReadAuthorities(options.caFile);
+    if (site) {
+      if (!options.proxyPasswordFile.empty() && !(site->proxy && !site->proxy->user.empty()))
+        throw ArgumentError("--proxy-password-file needs a proxy with a user");
+      proxyPassword = options.proxyPasswordFile.empty() ? ProxyPasswordFromKeyring(*site)
+                                                        : ReadSecretLine(options.proxyPasswordFile);
+    } else if (!options.proxy.empty()) {
+      proxy = ReadProxy(options);
+    }
   } catch (const ArgumentError& error) {
     std::fprintf(stderr, "quillmere-cli connect: %s\n", error.what());
     return kBadArguments;
@@ -118,12 +154,15 @@ int RunConnect(std::span<char* const> args) {
       std::fprintf(stderr, "quillmere-cli connect: %s\n", qPrintable(message));
     });
   }
+  session.SetWebSocketTarget(QString::fromStdString(options.path), QString::fromStdString(options.origin));
+  session.SetProxy(proxy);
   // A site logs in, stays logged in and reconnects as it says.
   std::unique_ptr<SiteRunner> runner;
   if (site) {
     std::optional<std::u16string> sitePassword;
     if (!password.empty()) sitePassword = QString::fromStdString(password).toStdU16String();
     runner = std::make_unique<SiteRunner>(session, std::move(*site), std::move(sitePassword));
+    runner->SetProxyPassword(std::move(proxyPassword));
   }
   ConnectScript script(session, options, runner.get());
   QMetaObject::invokeMethod(&script, [&] {

@@ -15,7 +15,9 @@ TCryptType ParseProtocol(std::string_view value) {
   if (value == "telnet") return TCryptType::NoneCrypt;
   if (value == "ssh") return TCryptType::SSH;
   if (value == "ssl") return TCryptType::SSL;
-  throw ArgumentError("the protocol is telnet, ssh or ssl, not " + Quoted(value));
+  if (value == "ws") return TCryptType::WS;
+  if (value == "wss") return TCryptType::WSS;
+  throw ArgumentError("the protocol is telnet, ssh, ssl, ws or wss, not " + Quoted(value));
 }
 
 uint16_t ParsePort(std::string_view value) {
@@ -73,6 +75,16 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     else if (name == "--no-agent") options.noAgent = true;
     else if (name == "--record") options.recordFile = reader.Value();
     else if (name == "--record-input") options.recordInput = true;
+    else if (name == "--path") {
+      options.path = reader.Value();
+      options.pathGiven = true;
+      if (!options.path.starts_with('/')) throw ArgumentError("--path starts with '/', not " + Quoted(options.path));
+    } else if (name == "--origin") {
+      options.origin = reader.Value();
+      options.originGiven = true;
+    }
+    else if (name == "--proxy") options.proxy = reader.Value();
+    else if (name == "--proxy-password-file") options.proxyPasswordFile = reader.Value();
     else throw ArgumentError("unknown option " + std::string(name));
   }
   if (options.help) return options;
@@ -83,11 +95,16 @@ ConnectOptions ParseConnectOptions(std::span<char* const> args) {
     if (!plain.empty()) throw ArgumentError("connect --site takes no protocol, host or port");
     return options;
   }
+  if (!options.proxyPasswordFile.empty() && options.proxy.empty())
+    throw ArgumentError("--proxy-password-file needs --proxy");
   if (plain.size() != 3) throw ArgumentError("connect takes a protocol, a host and a port (or --site NAME)");
   options.protocol = ParseProtocol(plain[0]);
   options.host = plain[1];
   if (options.host.empty()) throw ArgumentError("the host name is empty");
   options.port = ParsePort(plain[2]);
+  const bool webSocket = options.protocol == TCryptType::WS || options.protocol == TCryptType::WSS;
+  if (!webSocket && (options.pathGiven || options.originGiven))
+    throw ArgumentError("--path and --origin serve ws and wss only");
   return options;
 }
 

@@ -33,6 +33,12 @@ struct ConnectOptions {
   std::string passphraseFile;
   bool noAgent = false;
   std::string caFile;
+  std::string path = "/";    // WS, WSS
+  std::string origin;        // WS, WSS: no Origin header when empty
+  std::string proxy;         // a proxy address (see sites/proxy_address.h)
+  std::string proxyPasswordFile;
+  bool originGiven = false;
+  bool pathGiven = false;
   std::string site;  // --site: the rest from the site book; --lang, --term, --user given win
   bool langGiven = false;
   bool termGiven = false;

@@ -62,6 +62,7 @@ ConnectScript::ConnectScript(TelnetSession& session, const ConnectOptions& optio
   connect(&session_, &TelnetSession::error, this,
           [this](TErrorEvent, int, const QString& message) { OnError(message); });
   connect(&session_, &TelnetSession::alert, this, [](const QString& message) { PrintError(message); });
+  connect(&session_, &TelnetSession::notice, this, [](const QString& message) { PrintError(message); });
   // The screen printed is the one the host left, without the reason shown after it.
   connect(&session_, &TelnetSession::sshEnded, this, [](const QString& reason) { PrintError(reason.trimmed()); });
   connect(&session_, &TelnetSession::typedTextDropped, this, [this] { textDropped_ = true; });

@@ -6,6 +6,7 @@
 #include "keyring/keyring.h"
 #include "session/site_runner.h"
 #include "sitebook/site_store.h"
+#include "sites/site_values.h"
 #include "text/visible_text.h"
 
 namespace quill::cli {
@@ -19,6 +20,13 @@ void Notice(const QString& text) {
 }
 
 }  // namespace
+
+std::string ProxyPasswordFromKeyring(const Site& site) {
+  if (!site.proxy || site.proxy->user.empty()) return {};
+  KeyringResult stored = Keyring().Read(QString::fromStdString(ProxyKeyringName(*site.proxy)));
+  if (stored.status == KeyringStatus::Failed) Notice(QStringLiteral("the keyring refused: ") + stored.message);
+  return std::move(stored.secret);
+}
 
 Site ApplySite(ConnectOptions& options, std::string& password) {
   const SiteStore::Loaded loaded = SiteStore().Load();
@@ -35,6 +43,18 @@ Site ApplySite(ConnectOptions& options, std::string& password) {
   site.lang = options.lang;
   site.termType = options.termType;
   (site.address.protocol == SiteProtocol::Ssh ? site.address.user : site.user) = options.user;
+  const bool webSocket = options.protocol == TCryptType::WS || options.protocol == TCryptType::WSS;
+  if (!webSocket && (options.pathGiven || options.originGiven))
+    throw ArgumentError("--path and --origin serve ws and wss sites only");
+  if (options.pathGiven) site.address.path = options.path;
+  if (options.originGiven) site.origin = options.origin;
+  if (!options.proxy.empty()) {
+    try {
+      site.proxy = ParseSiteProxy("--proxy", options.proxy);
+    } catch (const SiteError& error) {
+      throw ArgumentError(error.what());
+    }
+  }
   if (!options.passwordFile.empty()) return site;
   KeyringResult stored = Keyring().Read(QString::fromStdString(site.name));
   switch (stored.status) {

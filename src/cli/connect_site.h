@@ -14,4 +14,8 @@ namespace quill::cli {
 // book. Needs a QCoreApplication.
 Site ApplySite(ConnectOptions& options, std::string& password);
 
+// The password of the site's proxy from the keyring; empty for a proxy without a user,
+// or none stored.
+std::string ProxyPasswordFromKeyring(const Site& site);
+
 }  // namespace quill::cli

@@ -23,12 +23,16 @@ constexpr std::string_view kUsage =
     "sites list | add NAME URL [--lang big5|uao|gb|utf8] [--term TYPE] [--user ID] [--password-file F] "
     "[--post-login TEXT] [--login-steps STEPS] [--dup-login keep|kick] [--anti-idle SECONDS] [--anti-idle-text TEXT] "
     "[--reconnect on|off] [--resume on|off] [--double-byte-cursor on|off] [--preview on|off] [--note TEXT] "
-    "[--replace] | remove NAME | export FILE | import FILE [--replace]";
+    "[--origin O] [--proxy socks5://[USER@]HOST:PORT|http://[USER@]HOST:PORT] [--proxy-password-file F] [--replace] | remove NAME | export FILE | import FILE [--replace]";
 
 constexpr std::string_view kDetails =
     "  The book is $XDG_CONFIG_HOME/Quillmere/sites.ini (else ~/.config/...).\n"
     "  URL: telnet://host[:port] (23), ssh://[user@]host[:port] (22), telnets://host[:port] (992,\n"
-    "  Telnet over TLS); an IPv6 address in brackets. Names are unique with letter case aside.\n"
+    "  Telnet over TLS), ws://host[:port][/path] (80), wss://host[:port][/path] (443, WebSocket);\n"
+    "  an IPv6 address in brackets. Names are unique with letter case aside.\n"
+    "  --origin: the Origin header a ws:// or wss:// site sends (none by default). --proxy: the\n"
+    "  site connects through that SOCKS5 or HTTP CONNECT proxy; --proxy-password-file puts the\n"
+    "  proxy's password in the keyring (key: 'proxy ' and the proxy as sites list shows it).\n"
     "  add: a name the book has already is refused unless --replace, which replaces that site in\n"
     "  its place (its stored password stays). Defaults: big5, ansi, dup-login keep, anti-idle 180\n"
     "  seconds (0 is off) with a text that moves nothing, reconnect off, resume on, double-byte\n"
@@ -93,6 +97,11 @@ int Add(const SitesOptions& options, SiteBook& book, const SiteStore& store) {
   if (!oldName.isEmpty() && oldName != Name(options.site)) status = KeyringOutcome(keyring.Move(oldName, Name(options.site)));
   if (!options.passwordFile.empty() && status == 0) status = KeyringOutcome(keyring.Store(Name(options.site), password));
   explicit_bzero(password.data(), password.size());
+  if (!options.proxyPasswordFile.empty() && status == 0) {
+    std::string proxyPassword = ReadSecretLine(options.proxyPasswordFile);
+    status = KeyringOutcome(keyring.Store(QString::fromStdString(ProxyKeyringName(*options.site.proxy)), proxyPassword));
+    explicit_bzero(proxyPassword.data(), proxyPassword.size());
+  }
   return status;
 }
 

@@ -27,6 +27,8 @@ bool ReadSetting(Site& site, std::string_view name, OptionReader& reader) {
   else if (name == "--double-byte-cursor") site.doubleByteCursor = ParseOnOff(name, reader.Value());
   else if (name == "--preview") site.preview = ParseOnOff(name, reader.Value());
   else if (name == "--note") site.note = ParseLineText(name, reader.Value());
+  else if (name == "--origin") site.origin = ParseLineText(name, reader.Value());  // its rule once the address is known
+  else if (name == "--proxy") site.proxy = ParseSiteProxy(name, reader.Value());
   else return false;
   return true;
 }
@@ -52,6 +54,7 @@ SitesOptions ParseSitesOptions(std::span<char* const> args) {
       if (name == "--help") options.help = true;
       else if (name == "--replace") options.replace = true;
       else if (name == "--password-file") options.passwordFile = reader.Value();
+      else if (name == "--proxy-password-file") options.proxyPasswordFile = reader.Value();
       else if (!ReadSetting(options.site, name, reader)) throw ArgumentError("unknown option " + std::string(name));
     }
   } catch (const SiteError& error) {
@@ -67,16 +70,19 @@ SitesOptions ParseSitesOptions(std::span<char* const> args) {
   if (plain.size() - 1 != arity->plain)
     throw ArgumentError("sites " + std::string(arity->action) + " takes " + std::string(arity->what));
   const bool adding = options.action == SitesOptions::Add;
-  if (!adding && (options.site != Site{} || !options.passwordFile.empty()))
+  if (!adding && (options.site != Site{} || !options.passwordFile.empty() || !options.proxyPasswordFile.empty()))
     throw ArgumentError("a site's settings go with sites add only");
   if (options.replace && !adding && options.action != SitesOptions::Import)
     throw ArgumentError("--replace goes with sites add and sites import only");
   try {
     if (adding || options.action == SitesOptions::Remove) options.site.name = NormalizeSiteName(plain[1]);
     if (adding) options.site.address = ParseSiteAddress(plain[2]);
+    if (adding) ParseOrigin("--origin", options.site.origin, options.site.address);
   } catch (const SiteError& error) {
     throw ArgumentError(error.what());
   }
+  if (!options.proxyPasswordFile.empty() && !(options.site.proxy && !options.site.proxy->user.empty()))
+    throw ArgumentError("--proxy-password-file needs --proxy with a user");
   if (options.action == SitesOptions::Export || options.action == SitesOptions::Import) options.file = plain[1];
   return options;
 }

@@ -9,6 +9,8 @@
 
 #include "record/session_recorder.h"
 #include "session/host_encoding.h"
+#include "session/proxy_url.h"
+#include "session/websocket_link.h"
 #include "ssh/ssh_handler.h"
 
 namespace quill {
@@ -23,7 +25,13 @@ TErrorEvent ErrorEventOf(QAbstractSocket::SocketError error) {
     case QAbstractSocket::ConnectionRefusedError:
     case QAbstractSocket::SocketTimeoutError:
     case QAbstractSocket::NetworkError:
-    case QAbstractSocket::SslHandshakeFailedError: return TErrorEvent::eeConnect;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+    case QAbstractSocket::ProxyAuthenticationRequiredError: return TErrorEvent::eeConnect;
     default: return TErrorEvent::eeGeneral;
   }
 }
@@ -31,7 +39,10 @@ TErrorEvent ErrorEventOf(QAbstractSocket::SocketError error) {
 }  // namespace
 
 TelnetSession::TelnetSession(QObject* parent)
-    : QObject(parent), core_(std::make_unique<SessionCore>(static_cast<SessionHost&>(*this))), FClientSocket(new QSslSocket(this)) {
+    : QObject(parent),
+      core_(std::make_unique<SessionCore>(static_cast<SessionHost&>(*this))),
+      FClientSocket(new QSslSocket(this)),
+      link_(new WebSocketLink(this)) {
   connect(FClientSocket, &QAbstractSocket::connected, this, [this] {
     // Keystrokes and the SSH handshake are small writes: send them without waiting.
     FClientSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -48,15 +59,24 @@ TelnetSession::TelnetSession(QObject* parent)
   stallTimer_.setSingleShot(true);
   connect(&stallTimer_, &QTimer::timeout, this, [this] { HandleOutputStalled(); });
   connect(FClientSocket, &QAbstractSocket::errorOccurred, this, [this] { HandleSocketError(); });
-  connect(FClientSocket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+  const auto noteTlsProblems = [this](const QList<QSslError>& errors) {
     for (const QSslError& e : errors) tlsProblems_ << e.errorString();
-  });
+  };
+  connect(FClientSocket, &QSslSocket::sslErrors, this, noteTlsProblems);
+  connect(link_, &WebSocketLink::sslErrors, this, noteTlsProblems);
+  connect(link_, &WebSocketLink::connected, this, [this] { HandleConnectEvent(); });
+  connect(link_, &WebSocketLink::disconnected, this, [this] { HandleDisconnectEvent(); });
+  connect(link_, &WebSocketLink::readyRead, this, [this] { HandleReadEvent(); });
+  connect(link_, &WebSocketLink::bytesWritten, this, [this] { HandleBytesWritten(); });
+  connect(link_, &WebSocketLink::failed, this, &TelnetSession::HandleLinkFailure);
+  connect(link_, &WebSocketLink::notice, this, &TelnetSession::notice);
 }
 
 TelnetSession::~TelnetSession() {
   // Nothing is reported from a session being destroyed.
   FClientSocket->disconnect(this);
   FClientSocket->abort();
+  link_->disconnect(this);
   core_->StopLog();
   StopRecording();
   FTimer.reset();  // no tick after this
@@ -66,7 +86,7 @@ TelnetSession::~TelnetSession() {
 void TelnetSession::Connect(const QString& host, uint16_t port, const std::string& userName,
                             const std::string& password) {
   // Connected, or a connection under way: a second open would replace the first.
-  if (FClientSocket->state() != QAbstractSocket::UnconnectedState) return;
+  if (FClientSocket->state() != QAbstractSocket::UnconnectedState || link_->Busy()) return;
   if (!FTimer) {
     FTimer = std::make_unique<TThreadedTimer>();
     FBlinkPhase = 0;
@@ -88,15 +108,41 @@ void TelnetSession::Connect(const QString& host, uint16_t port, const std::strin
     }
   }
   FTlsTransport = FCryptType == TCryptType::SSL;
+  FWebSocket = FCryptType == TCryptType::WS || FCryptType == TCryptType::WSS;
+  if (FWebSocket) {
+    ConnectWebSocket();
+    return;
+  }
+  FClientSocket->setProxy(proxy_);
   if (!FTlsTransport) {
     FClientSocket->connectToHost(host, port);
     return;
   }
+  FClientSocket->setSslConfiguration(TlsConfiguration());
+  FClientSocket->connectToHostEncrypted(host, port);  // verifies the certificate against host
+}
+
+QSslConfiguration TelnetSession::TlsConfiguration() const {
   QSslConfiguration config = QSslConfiguration::defaultConfiguration();
   config.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraAuthorities_);
   config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  FClientSocket->setSslConfiguration(config);
-  FClientSocket->connectToHostEncrypted(host, port);  // verifies the certificate against host
+  return config;
+}
+
+void TelnetSession::ConnectWebSocket() {
+  QUrl url;
+  url.setScheme(FCryptType == TCryptType::WSS ? QStringLiteral("wss") : QStringLiteral("ws"));
+  url.setHost(hostName_);
+  url.setPort(port_);
+  const QString resource = webSocketPath_.isEmpty() ? QStringLiteral("/") : webSocketPath_;
+  const qsizetype query = resource.indexOf(u'?');
+  url.setPath(resource.left(query), QUrl::TolerantMode);
+  if (query >= 0) url.setQuery(resource.mid(query + 1), QUrl::TolerantMode);
+  // wss: the certificate is checked against the host name of the URL, as for SSL
+  // sessions. ws reads no certificates: loading the system's takes longer than a BBS
+  // screen takes to arrive.
+  link_->Open(url, webSocketOrigin_, proxy_,
+              FCryptType == TCryptType::WSS ? std::optional<QSslConfiguration>(TlsConfiguration()) : std::nullopt);
 }
 
 void TelnetSession::Disconnect() {
@@ -108,8 +154,10 @@ void TelnetSession::Disconnect() {
 void TelnetSession::StopBlinkTimer() { FTimer.reset(); }
 
 void TelnetSession::CloseSocket() {
-  if (FConnected) FClientSocket->flush();
+  if (FConnected && FWebSocket) link_->Flush();
+  if (FConnected && !FWebSocket) FClientSocket->flush();
   FClientSocket->abort();
+  link_->Abort();
   HandleDisconnectEvent();  // when abort did not report it already
 }
 
@@ -117,7 +165,7 @@ void TelnetSession::CloseSocket() {
 
 void TelnetSession::HandleConnectEvent() {
   FConnected = true;
-  const QHostAddress peer = FClientSocket->peerAddress();
+  const QHostAddress peer = FWebSocket ? link_->PeerAddress() : FClientSocket->peerAddress();
   bool isV4 = false;
   const quint32 v4 = peer.toIPv4Address(&isV4);
   peerAddress_ = isV4 ? QHostAddress(v4).toString() : QString();
@@ -148,8 +196,7 @@ void TelnetSession::HandleReadEvent() {
   while (FConnected && !ReadingHeld()) {
     const bool ssh = FCryptType == TCryptType::SSH;
     const std::span<uint8_t> room = ssh ? std::span<uint8_t>(sshInput_) : core_->ReceiveRoom();
-    const qint64 n = FClientSocket->read(reinterpret_cast<char*>(room.data()),
-                                         std::min<qint64>(SessionCore::kMaxRead, qint64(room.size())));
+    const qint64 n = ReadStream(room.data(), std::min<qint64>(SessionCore::kMaxRead, qint64(room.size())));
     if (n <= 0) break;
     emit readEvent();
     if (ssh)
@@ -189,12 +236,39 @@ void TelnetSession::ShowReceived(const uint8_t* bytes, int count) {
 void TelnetSession::HandleSocketError() {
   const QAbstractSocket::SocketError code = FClientSocket->error();
   if (code == QAbstractSocket::RemoteHostClosedError) return;  // an ordinary disconnect
+  ReportError(int(code), FClientSocket->errorString());
+}
+
+void TelnetSession::HandleLinkFailure(int code, const QString& message) {
+  if (code == kSessionError) {
+    emit error(TErrorEvent::eeGeneral, kSessionError, QStringLiteral("%1:%2: %3").arg(hostName_).arg(port_).arg(message));
+    return;
+  }
+  ReportError(code, message);
+}
+
+void TelnetSession::ReportError(int code, const QString& what) {
+  const auto socketError = QAbstractSocket::SocketError(code);
   QString message;
-  if (code == QAbstractSocket::SslHandshakeFailedError && !tlsProblems_.isEmpty())
+  if (socketError == QAbstractSocket::SslHandshakeFailedError && !tlsProblems_.isEmpty())
     message = QStringLiteral("TLS certificate of %1 not accepted: %2").arg(hostName_, tlsProblems_.join(QStringLiteral("; ")));
+  else if (proxy_.type() != QNetworkProxy::NoProxy)
+    message = QStringLiteral("%1:%2 through the proxy %3: %4").arg(hostName_).arg(port_).arg(ProxyName(proxy_), what);
   else
-    message = QStringLiteral("%1:%2: %3").arg(hostName_).arg(port_).arg(FClientSocket->errorString());
-  emit error(ErrorEventOf(code), int(code), message);
+    message = QStringLiteral("%1:%2: %3").arg(hostName_).arg(port_).arg(what);
+  emit error(ErrorEventOf(socketError), code, message);
+}
+
+qint64 TelnetSession::ReadStream(uint8_t* data, qint64 max) {
+  char* bytes = reinterpret_cast<char*>(data);
+  return FWebSocket ? link_->Read(bytes, max) : FClientSocket->read(bytes, max);
+}
+
+void TelnetSession::WriteStream(const char* data, qint64 count) {
+  if (FWebSocket)
+    link_->Write(data, count);
+  else
+    FClientSocket->write(data, count);
 }
 
 // --- Host interface ------------------------------------------------------------------
@@ -244,9 +318,9 @@ void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));
   if (userData) {
     const std::string doubled = DoubleIac(bytes);
-    FClientSocket->write(doubled.data(), qint64(doubled.size()));
+    WriteStream(doubled.data(), qint64(doubled.size()));
   } else {
-    FClientSocket->write(bytes.data(), qint64(bytes.size()));
+    WriteStream(bytes.data(), qint64(bytes.size()));
   }
 }
 

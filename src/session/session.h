@@ -5,8 +5,10 @@
 // wraps it; quillmere-cli drives it with a QCoreApplication. Everything runs on the
 // thread that owns the object.
 #include <QList>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -30,6 +32,7 @@ namespace quill {
 
 class TSSHHandler;
 class SessionRecorder;
+class WebSocketLink;
 
 class TelnetSession final : public QObject, private SessionHost {
   Q_OBJECT
@@ -142,6 +145,16 @@ class TelnetSession final : public QObject, private SessionHost {
   // Certificate authorities trusted for SSL sessions besides the system's.
   void AddCaCertificates(const QList<QSslCertificate>& certificates) { extraAuthorities_ += certificates; }
 
+  // WS and WSS sessions: the path asked for (default "/") and the Origin header sent
+  // (none when empty).
+  void SetWebSocketTarget(QString path, QString origin) {
+    webSocketPath_ = std::move(path);
+    webSocketOrigin_ = std::move(origin);
+  }
+  // The proxy every connection goes through (none unless set).
+  void SetProxy(const QNetworkProxy& proxy) { proxy_ = proxy; }
+  const QNetworkProxy& Proxy() const { return proxy_; }
+
   // Answers to hostKeyQuestion: go on (saving the key in the known-hosts file when asked),
   // or end the connection.
   void AcceptHostKey(bool save);
@@ -179,6 +192,7 @@ class TelnetSession final : public QObject, private SessionHost {
   // OnError: errorCode is a QAbstractSocket::SocketError, or kSessionError.
   void error(quill::TErrorEvent event, int errorCode, const QString& message);
   void alert(const QString& message);      // a failure the user must read (a message box)
+  void notice(const QString& message);     // worth a log line, ends nothing (a WebSocket text frame)
   void typedTextDropped();                 // after the alert that says why
   // An SSH server offers a key not in the known-hosts file; answer with AcceptHostKey
   // or RejectHostKey. typesOnFile is empty for a host the file does not know; else it
@@ -214,6 +228,14 @@ class TelnetSession final : public QObject, private SessionHost {
   void HandleDisconnectEvent();
   void HandleReadEvent();
   void HandleSocketError();
+  QSslConfiguration TlsConfiguration() const;
+  void ConnectWebSocket();
+  void HandleLinkFailure(int code, const QString& message);
+  // Reports a failed connection, naming the proxy when one was used.
+  void ReportError(int code, const QString& message);
+  // The stream of this connection, whichever carries it.
+  qint64 ReadStream(uint8_t* data, qint64 max);
+  void WriteStream(const char* data, qint64 count);
   // n new bytes sit in the core's receive room: a login prompt, or host output. Returns
   // whether they changed the screen.
   bool ProcessNewBytes(int n);
@@ -253,6 +275,11 @@ class TelnetSession final : public QObject, private SessionHost {
 
   std::unique_ptr<SessionCore> core_;
   QSslSocket* FClientSocket;
+  WebSocketLink* link_;            // carries WS and WSS connections
+  bool FWebSocket = false;         // this connection is carried by link_
+  QString webSocketPath_ = QStringLiteral("/");
+  QString webSocketOrigin_;
+  QNetworkProxy proxy_{QNetworkProxy::NoProxy};
   std::unique_ptr<TSSHHandler> FSSHHandler;
   std::unique_ptr<TThreadedTimer> FTimer;
   std::unique_ptr<SessionRecorder> recorder_;

@@ -4,8 +4,9 @@
 
 namespace quill {
 
-// The session type: plain Telnet, SSH-2, or Telnet over TLS.
-enum class TCryptType : uint8_t { NoneCrypt = 0, SSH = 1, SSL = 2 };
+// The session type: plain Telnet, SSH-2, Telnet over TLS, or Telnet in WebSocket binary
+// frames (WS plain, WSS over TLS).
+enum class TCryptType : uint8_t { NoneCrypt = 0, SSH = 1, SSL = 2, WS = 3, WSS = 4 };
 
 // The kind of socket operation that failed.
 enum class TErrorEvent : uint8_t { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeLookup };

@@ -9,7 +9,9 @@
 #include "bbs/prompts.h"
 #include "bbs/screen_rows.h"
 #include "bbs/step_login.h"
+#include "session/proxy_url.h"
 #include "session/session.h"
+#include "ssh/shared_account.h"
 
 namespace quill {
 
@@ -39,6 +41,8 @@ TCryptType CryptTypeOf(SiteProtocol protocol) {
     case SiteProtocol::Telnet: return TCryptType::NoneCrypt;
     case SiteProtocol::Ssh: return TCryptType::SSH;
     case SiteProtocol::Telnets: return TCryptType::SSL;
+    case SiteProtocol::Ws: return TCryptType::WS;
+    case SiteProtocol::Wss: return TCryptType::WSS;
   }
   return TCryptType::NoneCrypt;
 }
@@ -75,7 +79,10 @@ SiteRunner::SiteRunner(TelnetSession& session, Site site, std::optional<std::u16
   connect(&session_, &TelnetSession::caretMoved, this, &SiteRunner::ScheduleScreen);
 }
 
-SiteRunner::~SiteRunner() { WipePassword(); }
+SiteRunner::~SiteRunner() {
+  WipePassword();
+  Wipe(proxyPassword_);
+}
 
 SiteClock SiteRunner::Now() {
   return std::chrono::duration_cast<SiteClock>(std::chrono::steady_clock::now().time_since_epoch());
@@ -90,6 +97,9 @@ void SiteRunner::Start() {
   session_.WriteLangType(site_.lang);
   session_.SetTermType(site_.termType);
   session_.WriteDoubleByteCursor(site_.doubleByteCursor);
+  session_.SetWebSocketTarget(QString::fromStdString(site_.address.path), QString::fromStdString(site_.origin));
+  if (site_.proxy) session_.SetProxy(MakeProxy(*site_.proxy, proxyPassword_));
+  Wipe(proxyPassword_);  // the session's proxy keeps it from here
   attempt_ = false;
   readerDisconnect_ = false;
   ConnectSession();
@@ -98,14 +108,21 @@ void SiteRunner::Start() {
 void SiteRunner::ConnectSession() {
   phase_ = Phase::Connecting;
   failure_.reset();
-  // Only an SSH login takes the password here; a Telnet one types it at the prompt.
+  // Only an SSH login takes the password here; a Telnet one, or a BBS's own login behind
+  // a shared SSH account, types it at the prompt.
   std::string sshPassword;
-  if (site_.address.protocol == SiteProtocol::Ssh && password_) {
+  if (site_.address.protocol == SiteProtocol::Ssh && !BbsLoginInTerminal() && password_) {
     const QByteArray utf8 = QString::fromUtf16(password_->data(), qsizetype(password_->size())).toUtf8();
     sshPassword.assign(utf8.constData(), size_t(utf8.size()));
   }
   session_.Connect(QString::fromStdString(site_.address.host), site_.address.port, LoginUser(site_), sshPassword);
   Wipe(sshPassword);
+}
+
+// An SSH site whose SSH user is a BBS's shared account (bbs, bbsu) logs in to the BBS
+// inside the terminal, with the auto-login id and the site's password.
+bool SiteRunner::BbsLoginInTerminal() const {
+  return site_.address.protocol == SiteProtocol::Ssh && IsSharedBbsAccount(site_.address.user);
 }
 
 void SiteRunner::Disconnect() {
@@ -125,7 +142,7 @@ void SiteRunner::OnConnected() {
   }
   const SiteClock now = Now();
   if (site_.reconnect) policy_.Connected(now);
-  const bool ssh = site_.address.protocol == SiteProtocol::Ssh;
+  const bool ssh = site_.address.protocol == SiteProtocol::Ssh && !BbsLoginInTerminal();
   if (LogsInBySteps())
     login_ = std::make_unique<StepLogin>(site_.loginSteps, password_, now);
   else if (!ssh && !site_.user.empty())
@@ -230,6 +247,11 @@ void SiteRunner::ArmLoginTimer() {
     loginTimer_.start(MsUntil(*at, Now()));
   else
     loginTimer_.stop();
+}
+
+void SiteRunner::SetProxyPassword(std::string password) {
+  Wipe(proxyPassword_);
+  proxyPassword_ = std::move(password);
 }
 
 void SiteRunner::SupplyPassword(std::u16string password) {

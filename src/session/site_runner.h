@@ -36,8 +36,9 @@ class SiteRunner final : public QObject {
   SiteRunner(TelnetSession& session, Site site, std::optional<std::u16string> password, QObject* parent = nullptr);
   ~SiteRunner() override;
 
-  // Connects with the site's protocol, host, port, character set, terminal type, user
-  // and double-byte cursor, and logs in.
+  // Connects with the site's protocol, host, port, character set, terminal type, user,
+  // double-byte cursor, WebSocket path and origin and proxy (a site without a proxy
+  // leaves the session's as it is: the program's default), and logs in.
   void Start();
   // The reader's Disconnect: ends the session or the waiting reconnect; never reconnects.
   void Disconnect();
@@ -47,6 +48,8 @@ class SiteRunner final : public QObject {
   void CancelReconnect();
   // The reader's answer to passwordNeeded; kept (in memory only) for later re-logins.
   void SupplyPassword(std::u16string password);
+  // The password of the site's proxy (from the keyring); before Start.
+  void SetProxyPassword(std::string password);
 
   bool ReconnectWaiting() const { return policy_.Waiting(); }
   // A reconnect waits or its attempt is under way: the session is expected back.
@@ -87,12 +90,14 @@ class SiteRunner final : public QObject {
   void OnIdleTimer();
   void SessionEnded(SessionEnd end);
   void OnReconnectTimer();
+  bool BbsLoginInTerminal() const;
   void Attempt();
   void WipePassword();
 
   TelnetSession& session_;
   Site site_;
   std::optional<std::u16string> password_;
+  std::string proxyPassword_;  // until Start hands it to the session's proxy
   std::unique_ptr<LoginMachine> login_;
   bool waitMenu_ = false;  // an SSH site: the post-login keys wait for the main menu
   ResumePoint resume_;

@@ -5,11 +5,13 @@
 #include <QSslSocket>
 
 #include "session/session.h"
+#include "session/websocket_link.h"
 
 namespace quill {
 
 // TLS output waits twice: before encryption and after it.
 qint64 TelnetSession::UnsentBytes() const {
+  if (FWebSocket) return link_->UnsentBytes();
   return FClientSocket->bytesToWrite() + FClientSocket->encryptedBytesToWrite();
 }
 
@@ -18,7 +20,7 @@ bool TelnetSession::ReadingHeld() const { return FHostKeyPending || UnsentBytes(
 // After a read event: received bytes held back by unsent output start the clock.
 void TelnetSession::WatchHeldOutput() {
   if (!FConnected || stallTimer_.isActive() || UnsentBytes() <= kMaxUnsent) return;
-  if (FClientSocket->bytesAvailable() > 0) stallTimer_.start(stallTimeout_);
+  if ((FWebSocket ? link_->BytesAvailable() : FClientSocket->bytesAvailable()) > 0) stallTimer_.start(stallTimeout_);
 }
 
 void TelnetSession::HandleBytesWritten() {

@@ -2,11 +2,13 @@
 // One entry of the site book: where a BBS is and how this client talks to it. Passwords
 // are never part of it (they live in the desktop's keyring under the site's name).
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bbs/login_step.h"
+#include "sites/proxy_address.h"
 #include "terminal/session_types.h"
 
 namespace quill {
@@ -17,13 +19,15 @@ class SiteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class SiteProtocol : uint8_t { Telnet, Ssh, Telnets };  // telnets: Telnet over TLS
+// telnets: Telnet over TLS; ws, wss: Telnet in WebSocket binary frames (wss over TLS)
+enum class SiteProtocol : uint8_t { Telnet, Ssh, Telnets, Ws, Wss };
 
 struct SiteAddress {
   SiteProtocol protocol = SiteProtocol::Telnet;
   std::string user;  // ssh:// only; may be empty
   std::string host;  // an IPv6 address without its brackets
   uint16_t port = 23;
+  std::string path{};  // ws:// and wss:// only: the resource asked for, "/" at least
 
   bool operator==(const SiteAddress&) const = default;
 };
@@ -50,6 +54,8 @@ struct Site {
   bool resume = true;           // back to the last board after an automatic re-login
   bool preview = true;          // pictures of links shown in place
   std::string note;
+  std::string origin;                // ws, wss: the Origin header sent; none when empty
+  std::optional<ProxyAddress> proxy;  // none: the program's default proxy, if any
 
   bool operator==(const Site&) const = default;
 };

@@ -23,8 +23,21 @@ struct Scheme {
   std::string_view prefix;
   SiteProtocol protocol;
 };
-constexpr Scheme kSchemes[] = {
-    {"telnet://", SiteProtocol::Telnet}, {"ssh://", SiteProtocol::Ssh}, {"telnets://", SiteProtocol::Telnets}};
+constexpr Scheme kSchemes[] = {{"telnet://", SiteProtocol::Telnet},   {"ssh://", SiteProtocol::Ssh},
+                               {"telnets://", SiteProtocol::Telnets}, {"ws://", SiteProtocol::Ws},
+                               {"wss://", SiteProtocol::Wss}};
+
+bool IsWebSocket(SiteProtocol protocol) { return protocol == SiteProtocol::Ws || protocol == SiteProtocol::Wss; }
+
+// A WebSocket resource: printable ASCII without blanks, as it goes on the request line.
+// A fragment (#) is never sent to the host.
+std::string ParseResource(std::string_view resource, std::string_view whole) {
+  for (const char c : resource)
+    if (uint8_t(c) <= 0x20 || uint8_t(c) >= 0x7F || c == '#')
+      throw SiteError("the path in " + QuotedVisible(whole) + " holds " + QuotedVisible(std::string_view(&c, 1)) +
+                      " (printable ASCII without blanks or '#' only)");
+  return resource.empty() ? "/" : std::string(resource);
+}
 
 // A host name: letters, digits, '-', '.', '_' and the bytes of a non-ASCII (IDN) name.
 bool IsHostName(std::string_view host) {
@@ -59,6 +72,8 @@ uint16_t DefaultPort(SiteProtocol protocol) {
     case SiteProtocol::Telnet: return 23;
     case SiteProtocol::Ssh: return 22;
     case SiteProtocol::Telnets: return 992;
+    case SiteProtocol::Ws: return 80;
+    case SiteProtocol::Wss: return 443;
   }
   return 23;
 }
@@ -78,8 +93,14 @@ SiteAddress ParseSiteAddress(std::string_view text) {
   }
   if (!known)
     throw SiteError("the address " + QuotedVisible(text) +
-                    " does not start with telnet://, ssh:// or telnets://");
+                    " does not start with telnet://, ssh:// or telnets:// (or ws://, wss://)");
   address.port = DefaultPort(address.protocol);
+  if (IsWebSocket(address.protocol)) {
+    const size_t slash = rest.find_first_of("/?");
+    address.path = ParseResource(slash == std::string_view::npos ? std::string_view() : rest.substr(slash), text);
+    if (address.path.starts_with('?')) address.path.insert(0, 1, '/');
+    rest = rest.substr(0, slash);
+  }
   if (rest.ends_with('/')) rest.remove_suffix(1);  // as pasted from a browser
   if (const size_t junk = rest.find_first_of("/?# \t"); junk != std::string_view::npos)
     throw SiteError("unexpected " + QuotedVisible(rest.substr(junk)) + " in the address " + QuotedVisible(text) +
@@ -87,7 +108,7 @@ SiteAddress ParseSiteAddress(std::string_view text) {
   if (const size_t at = rest.rfind('@'); at != std::string_view::npos) {
     const std::string_view user = rest.substr(0, at);
     if (address.protocol != SiteProtocol::Ssh)
-      throw SiteError("a " + std::string(address.protocol == SiteProtocol::Telnet ? "telnet" : "telnets") +
+      throw SiteError("a " + std::string(SchemeName(address.protocol)) +
                       ":// address carries no user (the auto-login id is --user): " + QuotedVisible(text));
     if (user.find(':') != std::string_view::npos)
       throw SiteError("a password never goes in the address (it belongs in the keyring): " + QuotedVisible(text));
@@ -122,13 +143,15 @@ SiteAddress ParseSiteAddress(std::string_view text) {
   return address;
 }
 
+std::string_view SchemeName(SiteProtocol protocol) {
+  for (const Scheme& scheme : kSchemes)
+    if (scheme.protocol == protocol) return scheme.prefix.substr(0, scheme.prefix.size() - 3);
+  return "telnet";
+}
+
 std::string FormatSiteAddress(const SiteAddress& address) {
-  std::string out;
-  switch (address.protocol) {
-    case SiteProtocol::Telnet: out = "telnet://"; break;
-    case SiteProtocol::Ssh: out = "ssh://"; break;
-    case SiteProtocol::Telnets: out = "telnets://"; break;
-  }
+  std::string out(SchemeName(address.protocol));
+  out += "://";
   if (!address.user.empty()) {
     out += address.user;
     out += '@';
@@ -141,6 +164,7 @@ std::string FormatSiteAddress(const SiteAddress& address) {
     out += ':';
     out += std::to_string(address.port);
   }
+  if (address.path != "/") out += address.path;
   return out;
 }
 

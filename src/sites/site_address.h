@@ -1,6 +1,8 @@
 #pragma once
 // Site addresses: telnet://host[:port] (port 23), ssh://[user@]host[:port] (22) and
-// telnets://host[:port] (992, Telnet over TLS). An IPv6 address goes in brackets.
+// telnets://host[:port] (992, Telnet over TLS), ws://host[:port][/path] (80) and
+// wss://host[:port][/path] (443), Telnet in WebSocket frames. An IPv6 address goes in
+// brackets.
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,8 @@ SiteAddress ParseSiteAddress(std::string_view text);
 std::string FormatSiteAddress(const SiteAddress& address);
 
 uint16_t DefaultPort(SiteProtocol protocol);
+
+// "telnet", "ssh", "telnets", "ws" or "wss".
+std::string_view SchemeName(SiteProtocol protocol);
 
 }  // namespace quill

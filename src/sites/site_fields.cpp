@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sites/login_steps.h"
+#include "sites/proxy_address.h"
 #include "sites/site_address.h"
 #include "sites/site_name.h"
 #include "sites/site_values.h"
@@ -43,6 +44,8 @@ SiteFields WriteSiteFields(const Site& site) {
       {"resume", std::string(OnOffName(site.resume))},
       {"preview", std::string(OnOffName(site.preview))},
       {"note", site.note},
+      {"origin", site.origin},
+      {"proxy", site.proxy ? FormatProxyAddress(*site.proxy) : std::string()},
   };
 }
 
@@ -67,6 +70,8 @@ Site ReadSiteFields(const std::function<std::optional<std::string>(std::string_v
   if (const auto v = value("resume")) site.resume = ParseOnOff("resume", *v);
   if (const auto v = value("preview")) site.preview = ParseOnOff("preview", *v);
   if (const auto v = value("note")) site.note = ParseLineText("note", *v);
+  if (const auto v = value("origin")) site.origin = ParseOrigin("origin", *v, site.address);
+  if (const auto v = value("proxy")) site.proxy = ParseSiteProxy("proxy", *v);
   return site;
 }
 

@@ -77,4 +77,19 @@ std::string ParseLineText(std::string_view what, std::string_view value) {
   return std::string(value);
 }
 
+std::string ParseOrigin(std::string_view what, std::string_view value, const SiteAddress& address) {
+  const bool webSocket = address.protocol == SiteProtocol::Ws || address.protocol == SiteProtocol::Wss;
+  if (!webSocket && !value.empty()) throw SiteError(std::string(what) + " goes with ws:// and wss:// addresses only");
+  return ParseLineText(what, value);
+}
+
+std::optional<ProxyAddress> ParseSiteProxy(std::string_view what, std::string_view value) {
+  if (value.empty()) return std::nullopt;
+  try {
+    return ParseProxyAddress(value);
+  } catch (const SiteError& error) {
+    throw SiteError(std::string(what) + ": " + error.what());
+  }
+}
+
 }  // namespace quill

@@ -1,6 +1,7 @@
 #pragma once
 // The values a site's settings take, in the words the site file, the command line and
 // `sites list` use. Each parser throws SiteError naming the setting (what) and the value.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,11 @@ std::string ParseTermType(std::string_view what, std::string_view value);
 
 // Free text of one line (a user id, a note): UTF-8 without control characters.
 std::string ParseLineText(std::string_view what, std::string_view value);
+
+// The Origin header of a ws:// or wss:// site: a line of text; any other address takes none.
+std::string ParseOrigin(std::string_view what, std::string_view value, const SiteAddress& address);
+
+// A site's proxy address (sites/proxy_address.h); empty: none of its own.
+std::optional<ProxyAddress> ParseSiteProxy(std::string_view what, std::string_view value);
 
 }  // namespace quill

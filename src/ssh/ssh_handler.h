@@ -240,6 +240,7 @@ class TSSHHandler {
   std::string currentAlgorithm_;
   int passphraseAttempts_ = 0;
   int interactiveRounds_ = 0;
+  bool emptyPasswordTried_ = false;  // a shared BBS account's empty password went out
   std::vector<std::pair<std::string, bool>> kbdQuestions_;  // prompt, echo
   std::vector<std::string> kbdAnswers_;
   std::string message_;

@@ -1,10 +1,12 @@
 // TSSHHandler's user authentication (RFC 4252, RFC 4256): the methods in the
 // order the server allows them: public keys (the agent's, then key files),
-// keyboard-interactive, password. Prompts go to the terminal.
+// keyboard-interactive, password. Prompts go to the terminal. A BBS's shared account
+// (bbs, bbsu) gets in by "none", asked first, or an empty password, never a prompt.
 #include <algorithm>
 
 #include "ssh/messages.h"
 #include "ssh/public_key.h"
+#include "ssh/shared_account.h"
 #include "ssh/ssh_handler.h"
 #include "ssh/wire_format.h"
 #include "text/visible_text.h"
@@ -81,6 +83,12 @@ int32_t TSSHHandler::OnUserAuthFailure() {
 int32_t TSSHHandler::NextMethod() {
   const std::string_view methods = authMethods_;
   if (NameListContains(methods, "publickey") && OfferNextKey()) return 0;
+  if (password_.empty() && !emptyPasswordTried_ && IsSharedBbsAccount(userName_) &&
+      NameListContains(methods, "password")) {
+    emptyPasswordTried_ = true;
+    SendPasswordRequest();
+    return 0;
+  }
   // A password given beforehand goes to the password method; typed answers
   // go to keyboard-interactive, which servers use for one-time codes too.
   const bool passwordReady = !password_.empty() && NameListContains(methods, "password");

@@ -219,9 +219,9 @@ TEST(ConnectDialog, AStoredEntryWithABadPortShowsTheErrorAndTheProgramGoesOn) {
   MessageBoxRecorder boxes;
   form->miConnectOpen->trigger();  // every entry is parsed: the dialog does not open
   QList<QAction*> items = form->miConnect->actions();
-  ASSERT_EQ(items.size(), 10);
-  items[8]->trigger();  // "&2 Telnet>bad:..."
-  items[9]->trigger();  // "&3 Telnet>big:70000...": not a 16-bit port
+  ASSERT_EQ(items.size(), 11);
+  items[9]->trigger();  // "&2 Telnet>bad:..."
+  items[10]->trigger();  // "&3 Telnet>big:70000...": not a 16-bit port
   EXPECT_EQ(boxes.Boxes(), (QStringList{"Telnet|'2x3' is not a valid integer value", "Telnet|'2x3' is not a valid integer value",
                                         "Telnet|請輸入正確的port number"}));
   EXPECT_FALSE(form->FirstSession()->Connected());
@@ -237,9 +237,9 @@ TEST(ConnectDialog, HistoryItemsConnectAndTheListKeepsItsSize) {
                 "Telnet>h4:23(ansi,Big5)"});
   auto form = fixture.MakeForm();
   QList<QAction*> items = form->miConnect->actions();
-  ASSERT_EQ(items.size(), 11);
-  EXPECT_EQ(items[7]->text(), "&1 Telnet>localhost:" + port + "(vt100,UTF8)");
-  EXPECT_EQ(items[10]->text(), u"&4 Telnet>h4:23(ansi,Big5)");
+  ASSERT_EQ(items.size(), 12);
+  EXPECT_EQ(items[8]->text(), "&1 Telnet>localhost:" + port + "(vt100,UTF8)");
+  EXPECT_EQ(items[11]->text(), u"&4 Telnet>h4:23(ansi,Big5)");
 
   // A fifth host: the oldest entry goes, the new one is first.
   OnNextModal([&](QWidget* modal) {
@@ -252,14 +252,14 @@ TEST(ConnectDialog, HistoryItemsConnectAndTheListKeepsItsSize) {
   ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
   EXPECT_EQ(form->FirstSession()->TermType(), "vt100");  // the most recent entry's terminal type
   QStringList captions;
-  for (QAction* item : form->miConnect->actions().mid(7)) captions << item->text();
+  for (QAction* item : form->miConnect->actions().mid(8)) captions << item->text();
   // The language box shows "Big5" whatever the last entry held.
   EXPECT_EQ(captions, (QStringList{"&1 Telnet>127.0.0.1:" + port + "(vt100,Big5)", "&2 Telnet>localhost:" + port + "(vt100,UTF8)",
                                    "&3 Telnet>h2:23(ansi,Big5)", "&4 Telnet>h3:23(ansi,Big5)"}));
 
   // The second item connects a new tab with that entry's parameters and moves to the
   // front once connected, replacing its twin whatever the case.
-  form->miConnect->actions()[8]->trigger();
+  form->miConnect->actions()[9]->trigger();
   ASSERT_TRUE(WaitFor([&] { return form->SlotSession(1) && form->SlotSession(1)->Connected(); }));
   EXPECT_EQ(form->findChild<QTabWidget*>()->tabText(1), u"localhost");
   EXPECT_EQ(form->SlotSession(1)->LangType(), TLangType::UTF8);
@@ -280,7 +280,7 @@ TEST(ConnectDialog, HistorySizeZeroShowsNoItems) {
   form->FirstSession()->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
   ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
   EXPECT_TRUE(form->History().isEmpty());
-  EXPECT_EQ(form->miConnect->actions().size(), 6);
+  EXPECT_EQ(form->miConnect->actions().size(), 7);
   MessageBoxRecorder boxes;
   form->close();
   EXPECT_EQ(QSettings(fixture.SettingsPath(), QSettings::IniFormat).value(QStringLiteral("主機地址1")).toString(),

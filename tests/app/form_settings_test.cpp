@@ -60,7 +60,7 @@ TEST(FormSettings, AHostileSettingsFileStillGivesAUsableWindow) {
   raw.sync();
   auto form = fixture.MakeForm();
   EXPECT_EQ(form->History().size(), 9);
-  EXPECT_EQ(form->miConnect->actions().size(), 6 + 1 + 9);  // the fixed items, a separator, the history
+  EXPECT_EQ(form->miConnect->actions().size(), 7 + 1 + 9);  // the fixed items, a separator, the history
   EXPECT_EQ(form->FirstSession()->font().pointSize(), 72);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(form->pos())) << form->pos().x() << "," << form->pos().y();

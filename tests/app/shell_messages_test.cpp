@@ -51,8 +51,19 @@ TEST(SocketError, SocketFailuresMapToTheirMessageCodes) {
       // TLS handshake refused are shown as they are.
       {kSessionError, std::nullopt},
       {QAbstractSocket::SslHandshakeFailedError, std::nullopt},
+      // The session's message names the proxy and its answer; an error without a
+      // number of its own is told by its message.
+      {QAbstractSocket::ProxyAuthenticationRequiredError, std::nullopt},
+      {QAbstractSocket::ProxyConnectionRefusedError, std::nullopt},
+      {QAbstractSocket::ProxyConnectionClosedError, std::nullopt},
+      {QAbstractSocket::ProxyConnectionTimeoutError, std::nullopt},
+      {QAbstractSocket::ProxyNotFoundError, std::nullopt},
+      {QAbstractSocket::ProxyProtocolError, std::nullopt},
+      {QAbstractSocket::UnknownSocketError, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(SocketErrorCode(c.error), c.code) << c.error;
+  // Through a proxy even a refusal is the proxy's answer, told by the session.
+  for (const Case& c : cases) EXPECT_EQ(SocketErrorCode(c.error, true), std::nullopt) << c.error;
 }
 
 TEST(SocketError, ConnectingFailuresNameTheHost) {

@@ -106,6 +106,10 @@ class SiteBookDialogTest : public ::testing::Test {
                     bool cancelIfRefused = true) {
     OnNext<SiteEditDialog>([this, fields = std::move(fields), password, cancelIfRefused](SiteEditDialog* form) {
       for (const auto& [key, text] : fields) {
+        if (key == "proxy-password") {
+          form->edtProxyPassword->setText(text);
+          continue;
+        }
         QWidget* editor = form->Field(key);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(text);
         else if (auto* box = qobject_cast<QComboBox*>(editor)) box->setCurrentText(text);
@@ -230,6 +234,12 @@ TEST_F(SiteBookDialogTest, AValueThatBreaksASiteRuleIsRefusedWithItsText) {
       {{{"name", "new"}, {"address", "telnet://host"}, {"post-login", "\\q"}}, "post-login"},
       {{{"name", "new"}, {"address", "telnet://host"}, {"login-steps", "send:a|password"}},
        "login-steps: step 2 (password) does not follow an expect step"},
+      {{{"name", "new"}, {"address", "telnet://host"}, {"origin", "https://host"}},
+       "origin goes with ws:// and wss:// addresses only"},
+      {{{"name", "new"}, {"address", "ws://host/bbs"}, {"proxy", "socks5://me:pw@proxy"}},
+       "proxy: a proxy password never goes in the proxy address"},
+      {{{"name", "new"}, {"address", "ws://host/bbs"}, {"proxy", "socks5://proxy"}, {"proxy-password", "pw"}},
+       "a proxy password needs a proxy with a user"},
   };
   for (const auto& c : cases) {
     FillNextForm(c.fields);
@@ -278,7 +288,15 @@ TEST_F(SiteBookDialogTest, APasswordNeverReachesTheFileAndNoKeyringIsToldOnce) {
   dialog->AddSite();
   FillNextForm({{"name", "PTT2"}, {"address", "telnet://ptt2.cc"}}, secret);
   dialog->AddSite();
-  EXPECT_EQ(Names(), (QStringList{"PTT", "PTT2"}));
+  FillNextForm({{"name", "WS"}, {"address", "wss://bbs.example:8443/bbs"}, {"origin", "https://bbs.example"},
+                {"proxy", "socks5://reader@127.0.0.1:1080"}, {"proxy-password", secret}});
+  dialog->AddSite();
+  EXPECT_EQ(formError_, QString());
+  EXPECT_EQ(Names(), (QStringList{"PTT", "PTT2", "WS"}));
+  const Site ws = SiteStore(Path()).Load().book.Records()[2].site;
+  EXPECT_EQ(ws.address.path, "/bbs");
+  EXPECT_EQ(ws.origin, "https://bbs.example");
+  EXPECT_EQ(ws.proxy, (ProxyAddress{ProxyAddress::Kind::Socks5, "reader", "127.0.0.1", 1080}));
   EXPECT_FALSE(Bytes(Path()).contains(secret.toUtf8()));
   EXPECT_EQ(notices_, QStringList{QString::fromLatin1(kNoKeyringNotice)});
   EXPECT_EQ(passwords_.Read(QStringLiteral("PTT")), std::nullopt);

@@ -69,7 +69,7 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Telnet.log")));
 
   EXPECT_EQ(MenuCaptions(form->miConnect),
-            (QStringList{"Remote Server&R)...", "Site &Book...", "Play Recording(&P)...", "Disconnect(&D)", "-", "Exit(&X)"}));
+            (QStringList{"Remote Server&R)...", "Site &Book...", "Pr&oxy...", "Play Recording(&P)...", "Disconnect(&D)", "-", "Exit(&X)"}));
   EXPECT_EQ(form->miConnectExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(MenuCaptions(form->miEdit),
             (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "-", "Change Tab Name", "Big5<-->GB Translate"}));
@@ -236,7 +236,7 @@ TEST(TelnetForm, ConnectionsFillTabsInSlotOrder) {
   EXPECT_EQ(Tabs(*form)->tabText(0), u"127.0.0.1");
   const QString entry = QStringLiteral("Telnet>127.0.0.1:%1(ansi,Big5)").arg(hosts.Port());
   EXPECT_EQ(form->History(), QStringList{entry});
-  EXPECT_EQ(MenuCaptions(form->miConnect).mid(6), (QStringList{"-", "&1 " + entry}));
+  EXPECT_EQ(MenuCaptions(form->miConnect).mid(7), (QStringList{"-", "&1 " + entry}));
   EXPECT_EQ(form->FirstSession()->TermType(), "ansi");
 
   // The active page's session is connected: the next request opens slot 1.

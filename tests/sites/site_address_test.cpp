@@ -24,6 +24,12 @@ TEST(SiteAddress, ReadsEachSchemeAndWritesItBack) {
       {"ssh://u@[2001:db8::7]", {SiteProtocol::Ssh, "u", "2001:db8::7", 22}, "ssh://u@[2001:db8::7]"},
       {"telnet://批踢踢.tw", {SiteProtocol::Telnet, "", "批踢踢.tw", 23}, "telnet://批踢踢.tw"},
       {"telnet://h:65535", {SiteProtocol::Telnet, "", "h", 65535}, "telnet://h:65535"},
+      {"ws://127.0.0.1:8080/bbs", {SiteProtocol::Ws, "", "127.0.0.1", 8080, "/bbs"}, "ws://127.0.0.1:8080/bbs"},
+      {"WSS://bbs.example/", {SiteProtocol::Wss, "", "bbs.example", 443, "/"}, "wss://bbs.example"},
+      {"wss://bbs.example:80", {SiteProtocol::Wss, "", "bbs.example", 80, "/"}, "wss://bbs.example:80"},
+      {"wss://[::1]:8443/a/b?x=1&y=%20", {SiteProtocol::Wss, "", "::1", 8443, "/a/b?x=1&y=%20"},
+       "wss://[::1]:8443/a/b?x=1&y=%20"},
+      {"ws://h?t=1", {SiteProtocol::Ws, "", "h", 80, "/?t=1"}, "ws://h/?t=1"},
   };
   for (const auto& c : cases) {
     const SiteAddress address = ParseSiteAddress(c.in);
@@ -64,6 +70,12 @@ TEST(SiteAddress, RefusesMistakesSayingWhatIsWrong) {
       {"telnets://u@h", "telnets:// address carries no user"},
       {"ssh://u:secret@h", "a password never goes in the address"},
       {"ssh://@h", "the user in 'ssh://@h' is empty or not valid"},
+      {"ws://u@h/bbs", "ws:// address carries no user"},
+      {"wss:///bbs", "has no host"},
+      {"ws://h:0/bbs", "not a number from 1 to 65535"},
+      {"ws://h/a b", "the path in 'ws://h/a b' holds ' '"},
+      {"wss://h/bbs#top", "holds '#'"},
+      {"ws://h/\xe7\xab\x99", "printable ASCII"},
   };
   for (const auto& c : cases) {
     try {

@@ -41,6 +41,7 @@ Site EverySettingChanged() {
   site.resume = false;
   site.preview = false;
   site.note = "the daily one";
+  site.proxy = ProxyAddress{ProxyAddress::Kind::Http, "me", "::1", 3128};
   return site;
 }
 
@@ -52,6 +53,13 @@ TEST(SiteFields, EverySettingRoundTripsAndMissingOnesTakeTheirDefaults) {
   EXPECT_EQ(fields.at("address"), "ssh://bbs@[::1]:2222");
   for (const auto& [key, value] : fields) EXPECT_TRUE(IsSiteFieldKey(key)) << key;
   EXPECT_FALSE(IsSiteFieldKey("password"));
+
+  Site webSocket = site;
+  webSocket.address = {SiteProtocol::Wss, "", "bbs.example", 8443, "/bbs?x=1"};
+  webSocket.origin = "https://bbs.example";
+  webSocket.proxy = ProxyAddress{ProxyAddress::Kind::Socks5, "", "127.0.0.1", 1080};
+  EXPECT_EQ(Read(Written(webSocket)), webSocket);
+  EXPECT_EQ(Written(webSocket).at("address"), "wss://bbs.example:8443/bbs?x=1");
 
   const Site bare = Read({{"name", " ptt "}, {"address", "telnet://ptt.cc"}});
   Site defaults;
@@ -79,6 +87,10 @@ TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
       {{{"name", "x"}, {"address", "telnet://h"}, {"post-login", "\\q"}}, "post-login: unknown escape \\q"},
       {{{"name", "x"}, {"address", "telnet://h"}, {"resume", "no"}}, "resume takes on or off"},
       {{{"name", "x"}, {"address", "telnet://h"}, {"login-steps", "password"}}, "login-steps: step 1 (password)"},
+      {{{"name", "x"}, {"address", "telnet://h"}, {"origin", "https://h"}}, "origin goes with ws:// and wss://"},
+      {{{"name", "x"}, {"address", "ws://h"}, {"origin", "a\x1b[2J"}}, "origin takes text without control"},
+      {{{"name", "x"}, {"address", "ws://h"}, {"proxy", "ftp://p"}}, "proxy: the proxy 'ftp://p' does not start"},
+      {{{"name", "x"}, {"address", "ws://h"}, {"proxy", "socks5://u:pw@p"}}, "proxy: a proxy password never"},
   };
   for (const auto& c : cases) {
     try {
@@ -95,7 +107,7 @@ TEST(SiteFields, ListLineShowsEveryFieldTabSeparated) {
             "批踢踢 test\tssh://bbs@[::1]:2222\tuao\tterm=vt100\tdouble-byte-cursor=on\tuser=tester\t"
             "post-login=q\\r\\e[D看板\\\\\tlogin-steps=expect:ID\\|帳號|send:guest\\r|expect:密碼|password\t"
             "dup-login=kick\tanti-idle=0\tanti-idle-text=\\x00\\x0C\t"
-            "reconnect=on\tresume=off\tpreview=off\tnote=the daily one");
+            "reconnect=on\tresume=off\tpreview=off\tnote=the daily one\torigin=\tproxy=http://me@[::1]:3128");
 }
 
 }  // namespace

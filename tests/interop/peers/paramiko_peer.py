@@ -2,7 +2,8 @@
 """SSH echo server on 127.0.0.1 built on paramiko, for interop tests.
 
 Offers only diffie-hellman-group1-sha1, ssh-dss, 3des-cbc and hmac-sha1, and
-password authentication for one user. A session channel with a shell gets a
+password authentication for one user (--accept-none: the "none" method too, as BBSes
+let their shared accounts in). A session channel with a shell gets a
 banner line, then every typed byte is echoed (CR becomes CR LF). Password
 attempts are logged. Typed lines act:
   bye        "closing channel", exit-status 0, CHANNEL_EOF, CHANNEL_CLOSE
@@ -41,6 +42,8 @@ def parse_args():
     parser.add_argument("--host-key", required=True, help="DSA private key (PEM)")
     parser.add_argument("--user", default="quilltest")
     parser.add_argument("--password", default="quill-pass-123")
+    parser.add_argument("--accept-none", action="store_true",
+                        help='the "none" method logs the user in, with no password')
     parser.add_argument("--lifetime", type=float, default=300.0)
     parser.add_argument("--defaults", action="store_true",
                         help="paramiko's own algorithms, with the ed25519, ECDSA and RSA keys "
@@ -51,13 +54,18 @@ def parse_args():
 
 
 class PasswordServer(paramiko.ServerInterface):
-    def __init__(self, user, password):
-        self.user, self.password = user, password
+    def __init__(self, user, password, accept_none=False):
+        self.user, self.password, self.accept_none = user, password, accept_none
         self.shell_requested = threading.Event()
         self.pty = "none"
 
     def get_allowed_auths(self, username):
         return "password"
+
+    def check_auth_none(self, username):
+        ok = self.accept_none and username == self.user
+        print("none %s for %s" % ("accepted" if ok else "rejected", username), flush=True)
+        return paramiko.AUTH_SUCCESSFUL if ok else paramiko.AUTH_FAILED
 
     def check_auth_password(self, username, password):
         ok = (username, password) == (self.user, self.password)
@@ -174,7 +182,7 @@ def serve_connection(sock, host_keys, args, deadline):
             setattr(options, name, values)
     for key in host_keys:
         transport.add_server_key(key)
-    server = PasswordServer(args.user, args.password)
+    server = PasswordServer(args.user, args.password, args.accept_none)
     try:
         transport.start_server(server=server)
         channel = transport.accept(30)
