@@ -107,7 +107,7 @@ in_background away --site bbs --expect 主功能表 --wait 1 --expect 主功能�
 await_session && sleep 0.5
 bash "$BBS/stop.sh" "$BBSHOME" >/dev/null
 sleep 10
-bash "$BBS/start.sh" "$PORT" "$BBSHOME" >/dev/null || fail "the BBS did not start again"
+start_test_bbs_server "$PORT" >/dev/null || fail "the BBS did not start again"
 joined away
 check 0 '【主功能表】' '^reconnecting: try 3 in '
 # Each attempt after the first follows the one before by its announced delay, 2 s

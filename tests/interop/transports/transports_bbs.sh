@@ -10,15 +10,13 @@ for tool in websockify danted tinyproxy; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/packages.txt)"; exit 77; }
 done
 ensure_test_user
+source "$PEERS/test_bbs_lock.sh"
 
-BBSHOME=/tmp/testbbs/home
-mkdir -p /tmp/testbbs
-exec 9>/tmp/testbbs/test.lock
-flock -w 170 9 || { echo "FAIL: another test kept the BBS for 170 s"; exit 1; }
+take_test_bbs
 bash "$BBS/build.sh" "$BBSHOME" >"$WORK/bbs-build.log" 2>&1 || { echo "FAIL: BBS build: $(tail -5 "$WORK/bbs-build.log")"; exit 1; }
 BBS_PORT=$(free_port)
 STOPS+=("bash '$BBS/stop.sh' '$BBSHOME'")
-bash "$BBS/start.sh" "$BBS_PORT" "$BBSHOME" >/dev/null || { echo "FAIL: the BBS did not start"; exit 1; }
+start_test_bbs_server "$BBS_PORT" >/dev/null || { echo "FAIL: the BBS did not start"; exit 1; }
 
 WS_PORT=$(free_port); start_websockify ws "$WS_PORT" "$BBS_PORT"
 WSS_PORT=$(free_port); start_websockify wss "$WSS_PORT" "$BBS_PORT" tls

@@ -19,11 +19,9 @@ done
 if [ -z "${QM_A11Y_BUS:-}" ]; then exec dbus-run-session -- env QM_A11Y_BUS=1 bash "$0" "$@"; fi
 
 source "$HERE/../../app/window_session.sh"
+source "$HERE/../peers/test_bbs_lock.sh"
 WORK=$(mktemp -d /tmp/quill-a11y-bbs.XXXXXX)
-BBSHOME=/tmp/testbbs/home
-mkdir -p /tmp/testbbs
-exec 9>/tmp/testbbs/test.lock
-flock -w 170 9 || { echo "FAIL: another test kept the BBS for 170 s"; exit 1; }
+take_test_bbs
 trap 'ws_stop_all; bash "$BBS/stop.sh" "$BBSHOME" >/dev/null 2>&1; rm -rf "$WORK"' EXIT
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
@@ -38,7 +36,7 @@ done
 
 bash "$BBS/build.sh" "$BBSHOME" >"$WORK/build.log" 2>&1 || { echo "FAIL: the BBS did not build"; tail "$WORK/build.log"; exit 1; }
 PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-bash "$BBS/start.sh" "$PORT" "$BBSHOME" >"$WORK/bbs.log" 2>&1 || { echo "FAIL: the BBS did not start"; cat "$WORK/bbs.log"; exit 1; }
+start_test_bbs_server "$PORT" >"$WORK/bbs.log" 2>&1 || { echo "FAIL: the BBS did not start"; cat "$WORK/bbs.log"; exit 1; }
 "$CLI" sites add bbs "telnet://127.0.0.1:$PORT" || { echo "FAIL: sites add"; exit 1; }
 
 ws_start_xvfb "$WORK" || exit 1

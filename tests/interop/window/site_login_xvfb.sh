@@ -17,13 +17,9 @@ BBS=$(realpath -m "$HERE/../../../../shared/bbs")
 for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }; done
 source "$HERE/../sites/keyring.sh"  # a D-Bus session of its own
 source "$HERE/../../app/window_session.sh"
+source "$HERE/../peers/test_bbs_lock.sh"
 WORK=$(mktemp -d /tmp/quill-site-login.XXXXXX)
-BBSHOME=/tmp/testbbs/home
-# One BBS per machine, and stop.sh stops every server of its home: wait for any other
-# run of a test that holds the lock.
-mkdir -p /tmp/testbbs
-exec 9>/tmp/testbbs/test.lock
-flock -w 170 9 || { echo "FAIL: another test kept the BBS for 170 s"; exit 1; }
+take_test_bbs
 STOPS=()
 trap 'ws_stop_all; for stop in "${STOPS[@]}"; do eval "$stop" >/dev/null 2>&1; done; bash "$BBS/stop.sh" "$BBSHOME" >/dev/null 2>&1; rm -rf "$WORK"' EXIT
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache
@@ -32,7 +28,7 @@ start_keyring
 
 bash "$BBS/build.sh" "$BBSHOME" >"$WORK/build.log" 2>&1 || { echo "FAIL: the BBS did not build"; tail "$WORK/build.log"; exit 1; }
 PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-bash "$BBS/start.sh" "$PORT" "$BBSHOME" >"$WORK/bbs.log" 2>&1 || { echo "FAIL: the BBS did not start"; cat "$WORK/bbs.log"; exit 1; }
+start_test_bbs_server "$PORT" >"$WORK/bbs.log" 2>&1 || { echo "FAIL: the BBS did not start"; cat "$WORK/bbs.log"; exit 1; }
 rm -f "$BBSHOME/home/t/tester/logins.bad"
 PASSWORD=test1234
 printf '%s\n' "$PASSWORD" >"$WORK/password"
@@ -74,7 +70,7 @@ bash "$BBS/stop.sh" "$BBSHOME" >/dev/null 2>&1
 sleep 1
 ws_focus "$QM_WINDOW"
 xdotool key Escape
-bash "$BBS/start.sh" "$PORT" "$BBSHOME" >>"$WORK/bbs.log" 2>&1 || { echo "FAIL: the BBS did not start again"; exit 1; }
+start_test_bbs_server "$PORT" >>"$WORK/bbs.log" 2>&1 || { echo "FAIL: the BBS did not start again"; exit 1; }
 sleep 5
 check "no attempt after Esc" "$(ps -o pid= --ppid "$(cat "$BBSHOME"/run/mbbsd."$PORT".*.pid)" | wc -l)" 0
 
