@@ -49,6 +49,8 @@ void TQuillmereTelnet::ConnectSession() {
   connect(s, &TelnetSession::beep, this, [] { QApplication::beep(); });
   connect(s, &TelnetSession::readEvent, this, [this] {
     if (session_->Core().Term().View().ClearSelection()) update();
+    browseSent_.invalidate();  // the host answered: the next click acts on what it sent
+    RefreshHover();
   });
   connect(s, &TelnetSession::connected, this, [this] { emit OnConnect(this); });
   connect(s, &TelnetSession::disconnected, this, [this] { emit OnDisconnect(this); });
@@ -88,6 +90,7 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
       blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r);
+  PaintBrowseHighlight(p);
   PaintLinkUnderline(p);
   if (!preedit_.isEmpty()) PaintPreedit(p);
   if (CaretShown() && caretBlinkOn_) {

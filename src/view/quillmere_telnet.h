@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <QUrl>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "bbs/click_action.h"
 #include "bbs/links.h"
 #include "session/session.h"
 #include "session/session_types.h"
@@ -25,6 +27,7 @@
 
 class QPainter;
 class QTimer;
+class QWheelEvent;
 
 namespace quill {
 
@@ -110,6 +113,17 @@ class TQuillmereTelnet : public QWidget {
   // The link under window cell (col, row), if any.
   std::optional<ScreenLink> LinkAt(QPoint cell) const;
 
+  // --- Mouse browsing -------------------------------------------------------------
+  // On a recognised PTT-family screen a click sends the keys that browse it and the
+  // wheel moves the selection; on other screens the mouse does what it always does.
+  bool MouseBrowsing() const { return mouseBrowsing_; }
+  void WriteMouseBrowsing(bool on);
+  // What a click on window cell (col, row) would do now: nothing while browsing is off,
+  // the session is closed, the view is scrolled back or panned, or a link is there.
+  BrowseAction BrowseActionAt(QPoint cell) const;
+  // The item row hovering highlights, or -1.
+  int BrowseHighlightRow() const { return browseRow_; }
+
   // The session inside; for what the widget does not pass on.
   TelnetSession& Session() { return *session_; }
   const TelnetSession& Session() const { return *session_; }
@@ -164,6 +178,15 @@ class TQuillmereTelnet : public QWidget {
   void UpdateLinkRows(const std::optional<ScreenLink>& link);
   void PaintLinkUnderline(QPainter& painter);
   void ShowLinkMenu(const ScreenLink& link, const QPoint& globalPos);
+  // The live screen when browsing may act on it.
+  std::optional<BrowseScreen> BrowsingScreen() const;
+  // The pointer or the screen changed: the highlighted row and the pointer's shape.
+  void RefreshHover();
+  void PaintBrowseHighlight(QPainter& painter);
+  void SendBrowseKeys(const std::vector<BrowseKey>& keys);
+  void ClickBrowse(QPoint cell);
+  // Whether browsing took the wheel turn.
+  bool BrowseWheel(const QWheelEvent& event);
 
   std::unique_ptr<TelnetSession> session_;
   std::unique_ptr<ScreenPainter> painter_;
@@ -182,6 +205,10 @@ class TQuillmereTelnet : public QWidget {
   std::optional<ScreenLink> pressedLink_;  // a left press on a link that has not been dragged off
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;
+  bool mouseBrowsing_ = false;
+  bool pressedBrowse_ = false;  // a left press off any link that has not been dragged
+  int browseRow_ = -1;          // the highlighted item row
+  QElapsedTimer browseSent_;    // since a click last sent keys
   AccessibleTextNotifier* a11y_;
 };
 
