@@ -13,6 +13,7 @@ size_t CellRow::UnitAt(int col) const {
 
 CellRow ReadCellRow(const Terminal& terminal, int line) {
   CellRow row;
+  row.width = terminal.FCols;
   for (int col = 0; col < terminal.FCols; ++col) {
     const ScreenCell& cell = terminal.Cell(line, col);
     if (cell.ch.kind == ckWideRight || cell.ch.kind == ckLeadPending) continue;

@@ -86,6 +86,7 @@ void TQuillmereTelnet::InvalidateRows(quint32 rows) {
 void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   const Terminal& term = session_->Term();
   QPainter p(this);
+  painter_->SetReaderMarks(readerLists_ ? FindReaderMarks(term, *readerLists_) : std::vector<ReaderMark>{});
   bool blinkSeen = false;
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
@@ -100,6 +101,11 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
     p.fillRect(caretDrawn_, Qt::white);
   }
   session_->BlinkPaintDone(blinkSeen);
+}
+
+void TQuillmereTelnet::SetReaderLists(std::shared_ptr<const ReaderLists> lists) {
+  readerLists_ = std::move(lists);
+  update();
 }
 
 // Text being composed in the input method, shown at the caret until it is committed.

@@ -19,6 +19,7 @@
 
 #include "bbs/click_action.h"
 #include "bbs/links.h"
+#include "bbs/reader_lists.h"
 #include "session/session.h"
 #include "session/session_types.h"
 #include "terminal/session_types.h"
@@ -124,6 +125,12 @@ class TQuillmereTelnet : public QWidget {
   // The item row hovering highlights, or -1.
   int BrowseHighlightRow() const { return browseRow_; }
 
+  // --- Reader lists -----------------------------------------------------------------
+  // Ids to dim and ids or keywords to highlight on PTT-family screens, by painting only;
+  // null or empty: none.
+  void SetReaderLists(std::shared_ptr<const ReaderLists> lists);
+  const std::shared_ptr<const ReaderLists>& GetReaderLists() const { return readerLists_; }
+
   // The session inside; for what the widget does not pass on.
   TelnetSession& Session() { return *session_; }
   const TelnetSession& Session() const { return *session_; }
@@ -206,6 +213,7 @@ class TQuillmereTelnet : public QWidget {
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;
   bool mouseBrowsing_ = false;
+  std::shared_ptr<const ReaderLists> readerLists_;
   bool pressedBrowse_ = false;  // a left press off any link that has not been dragged
   int browseRow_ = -1;          // the highlighted item row
   QElapsedTimer browseSent_;    // since a click last sent keys
