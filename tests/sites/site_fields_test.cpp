@@ -40,6 +40,9 @@ Site EverySettingChanged() {
   site.reconnect = true;
   site.resume = false;
   site.preview = false;
+  site.mouse = true;
+  site.dimIds = u"spam1 spam2";
+  site.highlights = u"friend\n/^\\d+樓/";
   site.note = "the daily one";
   return site;
 }
@@ -63,6 +66,7 @@ TEST(SiteFields, EverySettingRoundTripsAndMissingOnesTakeTheirDefaults) {
   EXPECT_FALSE(bare.reconnect);
   EXPECT_TRUE(bare.resume);
   EXPECT_TRUE(bare.preview);
+  EXPECT_FALSE(bare.mouse);
 }
 
 TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
@@ -79,6 +83,7 @@ TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
       {{{"name", "x"}, {"address", "telnet://h"}, {"post-login", "\\q"}}, "post-login: unknown escape \\q"},
       {{{"name", "x"}, {"address", "telnet://h"}, {"resume", "no"}}, "resume takes on or off"},
       {{{"name", "x"}, {"address", "telnet://h"}, {"login-steps", "password"}}, "login-steps: step 1 (password)"},
+      {{{"name", "x"}, {"address", "telnet://h"}, {"highlight", "ok\\n/(x/"}}, "highlight: '/(x/' is not a regular"},
   };
   for (const auto& c : cases) {
     try {
@@ -95,7 +100,8 @@ TEST(SiteFields, ListLineShowsEveryFieldTabSeparated) {
             "批踢踢 test\tssh://bbs@[::1]:2222\tuao\tterm=vt100\tdouble-byte-cursor=on\tuser=tester\t"
             "post-login=q\\r\\e[D看板\\\\\tlogin-steps=expect:ID\\|帳號|send:guest\\r|expect:密碼|password\t"
             "dup-login=kick\tanti-idle=0\tanti-idle-text=\\x00\\x0C\t"
-            "reconnect=on\tresume=off\tpreview=off\tnote=the daily one");
+            "reconnect=on\tresume=off\tpreview=off\tmouse=on\tdim-ids=spam1 spam2\t"
+            "highlight=friend\\n/^\\\\d+樓/\tnote=the daily one");
 }
 
 }  // namespace
