@@ -34,11 +34,14 @@ const FieldView kFieldViews[] = {
     {"reconnect", "&Reconnect after a drop", {}},
     {"resume", "Resu&me the last board", {}},
     {"preview", "Pre&view pictures of links", {}},
+    {"mouse", "Mouse &browsing", {}},
+    {"dim-ids", "&Dim user ids:", {}},
+    {"highlight", "Hi&ghlight:", {}},
     {"note", "No&te:", {}},
 };
 
 bool IsOnOff(std::string_view key) {
-  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview";
+  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview" || key == "mouse";
 }
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
@@ -80,6 +83,7 @@ SiteEditDialog::SiteEditDialog(QWidget* parent, const QString& title, const Site
   }
   Field("post-login")->setToolTip(QStringLiteral("Keys as connect --send writes them: \\r is Enter, \\e Esc, \\xHH a byte"));
   Field("anti-idle-text")->setToolTip(QStringLiteral("Empty: a key that moves nothing on PTT-family screens"));
+  Field("highlight")->setToolTip(QStringLiteral("Ids or keywords, \\n between them; /.../ a regular expression"));
 
   edtPassword = new QLineEdit(this);
   edtPassword->setObjectName(QStringLiteral("password"));

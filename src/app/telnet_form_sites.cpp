@@ -78,6 +78,7 @@ void TTelnetForm::OpenSite(TQuillmereTelnet* session, const Site& site) {
   // No stored password: the runner asks for it when a login needs it, masked.
   std::unique_ptr<SiteTab>& tab = siteTabs_[size_t(SlotOf(session))];
   tab = std::make_unique<SiteTab>(*session, site, std::move(password));
+  ApplyBrowseSettings(session, &site);
   tab->Start();
 }
 
