@@ -138,6 +138,7 @@ class TTelnetForm : public QMainWindow {
   // A page's browsing and lists: its site's, else the window's.
   void ApplyBrowseSettings(TQuillmereTelnet* session, const Site* site);
   void EditReaderLists();
+  TQuillmereTelnet* PageSession(int slot) const;
   SiteTab* SiteTabOf(const TQuillmereTelnet* session) const { return siteTabs_[size_t(SlotOf(session))].get(); }
   // Connected, or a site's page that waits to reconnect: not to be taken for another.
   bool PageBusy(const TQuillmereTelnet* session) const;

@@ -31,6 +31,9 @@ std::shared_ptr<const ReaderLists> ListsOf(const std::u16string& dimIds, const s
 
 }  // namespace
 
+// The first page's session is not kept among the slots.
+TQuillmereTelnet* TTelnetForm::PageSession(int slot) const { return slot == 0 ? QuillmereTelnet : FSessions[size_t(slot)]; }
+
 void TTelnetForm::CreateBrowseMenuItems() {
   MouseBrowsing1 = new QAction(QStringLiteral("&Mouse Browsing"), this);
   MouseBrowsing1->setObjectName(QStringLiteral("MouseBrowsing1"));
@@ -51,8 +54,9 @@ void TTelnetForm::LoadBrowseSettings() {
   const BrowseSettings stored = quill::LoadBrowseSettings(store_.FilePath());
   mouseBrowsing_ = stored.mouseBrowsing;
   readerLists_ = ListsOf(stored.dimIds.toStdU16String(), stored.highlights.toStdU16String());
-  for (TQuillmereTelnet* session : FSessions)
-    if (session && !SiteTabOf(session)) ApplyBrowseSettings(session, nullptr);
+  for (int slot = 0; slot <= kExtraSlots; ++slot)
+    if (TQuillmereTelnet* session = PageSession(slot); session && !SiteTabOf(session))
+      ApplyBrowseSettings(session, nullptr);
   MouseBrowsing1->setChecked(CurrentSession()->MouseBrowsing());
 }
 
@@ -71,8 +75,8 @@ void TTelnetForm::EditReaderLists() {
     if (dialog.exec() != QDialog::Accepted) return;
     SaveReaderLists(store_.FilePath(), dialog.DimIds(), dialog.Highlights());
     readerLists_ = dialog.Lists();
-    for (TQuillmereTelnet* page : FSessions)
-      if (page && !SiteTabOf(page)) page->SetReaderLists(readerLists_);
+    for (int slot = 0; slot <= kExtraSlots; ++slot)
+      if (TQuillmereTelnet* page = PageSession(slot); page && !SiteTabOf(page)) page->SetReaderLists(readerLists_);
     return;
   }
   const Site& site = tab->GetSite();
