@@ -35,13 +35,16 @@ const FieldView kFieldViews[] = {
     {"reconnect", "&Reconnect after a drop", {}},
     {"resume", "Resu&me the last board", {}},
     {"preview", "Pre&view pictures of links", {}},
+    {"mouse", "Mouse &browsing", {}},
+    {"dim-ids", "&Dim user ids:", {}},
+    {"highlight", "Hi&ghlight:", {}},
     {"note", "No&te:", {}},
     {"origin", "Ori&gin (ws, wss):", {}},
     {"proxy", "Prox&y:", {}},
 };
 
 bool IsOnOff(std::string_view key) {
-  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview";
+  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview" || key == "mouse";
 }
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
@@ -86,6 +89,7 @@ SiteEditDialog::SiteEditDialog(QWidget* parent, const QString& title, const Site
   Field("address")->setToolTip(QStringLiteral("telnet://, ssh://[user@], telnets://, ws:// or wss://host[:port][/path]"));
   Field("proxy")->setToolTip(QStringLiteral("socks5://[user@]host:port or http://[user@]host:port; empty: the default "
                                             "proxy (Connect > Proxy...)"));
+  Field("highlight")->setToolTip(QStringLiteral("Ids or keywords, \\n between them; /.../ a regular expression"));
 
   edtPassword = new QLineEdit(this);
   edtPassword->setObjectName(QStringLiteral("password"));

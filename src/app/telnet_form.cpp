@@ -136,6 +136,7 @@ TQuillmereTelnet* TTelnetForm::NewSessionTab() {
     session->setFont(scaling_->UserFont(active));
     session->setGeometry(active->geometry());
     WireSession(session);
+    ApplyBrowseSettings(session, nullptr);
     FTabs[size_t(k)] = page;
     FSessions[size_t(k)] = session;
   }
@@ -305,6 +306,7 @@ void TTelnetForm::CreateMenus() {
   });
   connect(miHelpAbort, &QAction::triggered, this, &TTelnetForm::ShowAbout);
 
+  CreateBrowseMenuItems();
   for (QMenu* menu : {miConnect, miEdit, miTerm})
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
   connect(PageExtControl1, &QTabWidget::currentChanged, this, &TTelnetForm::SyncMenuChecks);
@@ -350,6 +352,7 @@ void TTelnetForm::SyncMenuChecks() {
   N2->setIcon(picture(session->AutoWrap()));
   N2->setChecked(session->AutoWrap());
   DoubleByteCursor1->setChecked(session->DoubleByteCursor());
+  if (MouseBrowsing1) MouseBrowsing1->setChecked(session->MouseBrowsing());
 }
 
 void TTelnetForm::StepTab(int step) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bbs/reader_lists.h"
 #include "app/host_entry.h"
 #include "app/settings_store.h"
 #include "app/site_passwords.h"
@@ -122,6 +123,8 @@ class TTelnetForm : public QMainWindow {
   QAction* N1;
   QAction* N2;
   QAction* DoubleByteCursor1;
+  QAction* MouseBrowsing1 = nullptr;
+  QAction* ReaderLists1 = nullptr;
   QAction* miTermZoomIn;
   QAction* miTermZoomOut;
   QAction* miTermActualSize;
@@ -147,6 +150,13 @@ class TTelnetForm : public QMainWindow {
   bool ConnectCurrentTab(const std::string& userName, const std::string& password);
   void SetActiveCaption(const QString& caption);
   int SlotOf(const TQuillmereTelnet* session) const;
+  // Mouse browsing and the reader lists (telnet_form_browse.cpp).
+  void CreateBrowseMenuItems();
+  void LoadBrowseSettings();
+  // A page's browsing and lists: its site's, else the window's.
+  void ApplyBrowseSettings(TQuillmereTelnet* session, const Site* site);
+  void EditReaderLists();
+  TQuillmereTelnet* PageSession(int slot) const;
   SiteTab* SiteTabOf(const TQuillmereTelnet* session) const { return siteTabs_[size_t(SlotOf(session))].get(); }
   // Connected, a site's page that waits to reconnect, or playing: not to be taken for another.
   bool PageBusy(const TQuillmereTelnet* session) const;
@@ -194,6 +204,8 @@ class TTelnetForm : public QMainWindow {
   ScaleToWindow* scaling_ = nullptr;
   std::array<std::unique_ptr<SiteTab>, kExtraSlots + 1> siteTabs_;  // pages opened from the site book
   std::array<std::unique_ptr<PlaybackTab>, kExtraSlots + 1> playbackTabs_;  // pages playing a recording
+  bool mouseBrowsing_ = false;  // the saved switch, for pages not opened from a site
+  std::shared_ptr<const ReaderLists> readerLists_;  // for pages not opened from a site
 };
 
 }  // namespace quill

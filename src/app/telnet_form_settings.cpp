@@ -54,6 +54,7 @@ void TTelnetForm::LoadSettings() {
     saveFileName_ = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Telnet.log"));
   }
   for (QAction* hidden : {miTermLine, miTermStartLog, miTermStopLog, DumpBuffer1}) hidden->setVisible(true);
+  LoadBrowseSettings();
   QuillmereTelnetResize(QuillmereTelnet);
   miTermScaleToWindow->setChecked(stored.scaleToWindow);
 }

@@ -93,6 +93,7 @@ void TTelnetForm::OpenSite(TQuillmereTelnet* session, const Site& site) {
     if (std::optional<std::string> stored = passwords_.Read(QString::fromStdString(ProxyKeyringName(*site.proxy))))
       tab->Runner().SetProxyPassword(std::move(*stored));
   }
+  ApplyBrowseSettings(session, &site);
   tab->Start();
 }
 

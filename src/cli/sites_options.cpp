@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "sites/login_steps.h"
+#include "sites/reader_list_values.h"
 #include "sites/site_address.h"
 #include "sites/site_name.h"
 #include "sites/site_values.h"
@@ -26,6 +27,9 @@ bool ReadSetting(Site& site, std::string_view name, OptionReader& reader) {
   else if (name == "--resume") site.resume = ParseOnOff(name, reader.Value());
   else if (name == "--double-byte-cursor") site.doubleByteCursor = ParseOnOff(name, reader.Value());
   else if (name == "--preview") site.preview = ParseOnOff(name, reader.Value());
+  else if (name == "--mouse") site.mouse = ParseOnOff(name, reader.Value());
+  else if (name == "--dim-ids") site.dimIds = KeyText(reader.Value());
+  else if (name == "--highlight") site.highlights = CheckedHighlights(name, KeyText(reader.Value()));
   else if (name == "--note") site.note = ParseLineText(name, reader.Value());
   else if (name == "--origin") site.origin = ParseLineText(name, reader.Value());  // its rule once the address is known
   else if (name == "--proxy") site.proxy = ParseSiteProxy(name, reader.Value());

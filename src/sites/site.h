@@ -53,6 +53,9 @@ struct Site {
   bool reconnect = false;
   bool resume = true;           // back to the last board after an automatic re-login
   bool preview = true;          // pictures of links shown in place
+  bool mouse = false;           // mouse browsing of PTT-family screens
+  std::u16string dimIds;        // reader lists (bbs/reader_lists.h): ids to dim
+  std::u16string highlights;    // ids, keywords or /expressions/ to highlight, one a line
   std::string note;
   std::string origin;                // ws, wss: the Origin header sent; none when empty
   std::optional<ProxyAddress> proxy;  // none: the program's default proxy, if any

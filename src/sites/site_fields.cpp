@@ -4,6 +4,7 @@
 
 #include "sites/login_steps.h"
 #include "sites/proxy_address.h"
+#include "sites/reader_list_values.h"
 #include "sites/site_address.h"
 #include "sites/site_name.h"
 #include "sites/site_values.h"
@@ -43,6 +44,9 @@ SiteFields WriteSiteFields(const Site& site) {
       {"reconnect", std::string(OnOffName(site.reconnect))},
       {"resume", std::string(OnOffName(site.resume))},
       {"preview", std::string(OnOffName(site.preview))},
+      {"mouse", std::string(OnOffName(site.mouse))},
+      {"dim-ids", EncodeKeyText(site.dimIds)},
+      {"highlight", EncodeKeyText(site.highlights)},
       {"note", site.note},
       {"origin", site.origin},
       {"proxy", site.proxy ? FormatProxyAddress(*site.proxy) : std::string()},
@@ -69,6 +73,9 @@ Site ReadSiteFields(const std::function<std::optional<std::string>(std::string_v
   if (const auto v = value("reconnect")) site.reconnect = ParseOnOff("reconnect", *v);
   if (const auto v = value("resume")) site.resume = ParseOnOff("resume", *v);
   if (const auto v = value("preview")) site.preview = ParseOnOff("preview", *v);
+  if (const auto v = value("mouse")) site.mouse = ParseOnOff("mouse", *v);
+  if (const auto v = value("dim-ids")) site.dimIds = ReadKeyText("dim-ids", *v);
+  if (const auto v = value("highlight")) site.highlights = CheckedHighlights("highlight", ReadKeyText("highlight", *v));
   if (const auto v = value("note")) site.note = ParseLineText("note", *v);
   if (const auto v = value("origin")) site.origin = ParseOrigin("origin", *v, site.address);
   if (const auto v = value("proxy")) site.proxy = ParseSiteProxy("proxy", *v);

@@ -34,4 +34,20 @@ std::optional<CursorKey> DoubleByteCursorKey(int qtKey) {
   }
 }
 
+std::string BrowseKeyBytes(const std::vector<BrowseKey>& keys) {
+  std::string bytes;
+  for (const BrowseKey key : keys) {
+    switch (key) {
+      case BrowseKey::Up: bytes += KeyBytes(Qt::Key_Up); break;
+      case BrowseKey::Down: bytes += KeyBytes(Qt::Key_Down); break;
+      case BrowseKey::Left: bytes += KeyBytes(Qt::Key_Left); break;
+      case BrowseKey::PageUp: bytes += KeyBytes(Qt::Key_PageUp); break;
+      case BrowseKey::PageDown: bytes += KeyBytes(Qt::Key_PageDown); break;
+      case BrowseKey::Enter: bytes += '\r'; break;
+      case BrowseKey::Space: bytes += ' '; break;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace quill

@@ -38,10 +38,7 @@ void TQuillmereTelnet::HoverLink(std::optional<QPoint> cell) {
   UpdateLinkRows(hoverLink_);
   UpdateLinkRows(link);
   hoverLink_ = std::move(link);
-  if (hoverLink_)
-    setCursor(Qt::PointingHandCursor);
-  else
-    unsetCursor();
+  RefreshHover();
 }
 
 void TQuillmereTelnet::UpdateLinkRows(const std::optional<ScreenLink>& link) {

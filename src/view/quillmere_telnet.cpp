@@ -51,6 +51,8 @@ void TQuillmereTelnet::ConnectSession() {
   connect(s, &TelnetSession::beep, this, [] { QApplication::beep(); });
   connect(s, &TelnetSession::readEvent, this, [this] {
     if (session_->Core().Term().View().ClearSelection()) update();
+    browseSent_.invalidate();  // the host answered: the next click acts on what it sent
+    RefreshHover();
   });
   connect(s, &TelnetSession::connected, this, [this] { emit OnConnect(this); });
   connect(s, &TelnetSession::disconnected, this, [this] { emit OnDisconnect(this); });
@@ -86,10 +88,12 @@ void TQuillmereTelnet::InvalidateRows(quint32 rows) {
 void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   const Terminal& term = session_->Term();
   QPainter p(this);
+  painter_->SetReaderMarks(readerLists_ ? FindReaderMarks(term, *readerLists_) : std::vector<ReaderMark>{});
   bool blinkSeen = false;
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
       blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r);
+  PaintBrowseHighlight(p);
   PaintLinkUnderline(p);
   if (!preedit_.isEmpty()) PaintPreedit(p);
   if (CaretShown() && caretBlinkOn_) {
@@ -104,6 +108,11 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
                Qt::white);
   }
   session_->BlinkPaintDone(blinkSeen);
+}
+
+void TQuillmereTelnet::SetReaderLists(std::shared_ptr<const ReaderLists> lists) {
+  readerLists_ = std::move(lists);
+  update();
 }
 
 // Text being composed in the input method, shown at the caret until it is committed.

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <QUrl>
 #include <cstdint>
@@ -16,7 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "bbs/click_action.h"
 #include "bbs/links.h"
+#include "bbs/reader_lists.h"
 #include "session/session.h"
 #include "session/session_types.h"
 #include "terminal/session_types.h"
@@ -25,6 +28,7 @@
 
 class QPainter;
 class QTimer;
+class QWheelEvent;
 
 namespace quill {
 
@@ -110,6 +114,23 @@ class TQuillmereTelnet : public QWidget {
   // The link under window cell (col, row), if any.
   std::optional<ScreenLink> LinkAt(QPoint cell) const;
 
+  // --- Mouse browsing -------------------------------------------------------------
+  // On a recognised PTT-family screen a click sends the keys that browse it and the
+  // wheel moves the selection; on other screens the mouse does what it always does.
+  bool MouseBrowsing() const { return mouseBrowsing_; }
+  void WriteMouseBrowsing(bool on);
+  // What a click on window cell (col, row) would do now: nothing while browsing is off,
+  // the session is closed, the view is scrolled back or panned, or a link is there.
+  BrowseAction BrowseActionAt(QPoint cell) const;
+  // The item row hovering highlights, or -1.
+  int BrowseHighlightRow() const { return browseRow_; }
+
+  // --- Reader lists -----------------------------------------------------------------
+  // Ids to dim and ids or keywords to highlight on PTT-family screens, by painting only;
+  // null or empty: none.
+  void SetReaderLists(std::shared_ptr<const ReaderLists> lists);
+  const std::shared_ptr<const ReaderLists>& GetReaderLists() const { return readerLists_; }
+
   // The session inside; for what the widget does not pass on.
   TelnetSession& Session() { return *session_; }
   const TelnetSession& Session() const { return *session_; }
@@ -165,6 +186,15 @@ class TQuillmereTelnet : public QWidget {
   void UpdateLinkRows(const std::optional<ScreenLink>& link);
   void PaintLinkUnderline(QPainter& painter);
   void ShowLinkMenu(const ScreenLink& link, const QPoint& globalPos);
+  // The live screen when browsing may act on it.
+  std::optional<BrowseScreen> BrowsingScreen() const;
+  // The pointer or the screen changed: the highlighted row and the pointer's shape.
+  void RefreshHover();
+  void PaintBrowseHighlight(QPainter& painter);
+  void SendBrowseKeys(const std::vector<BrowseKey>& keys);
+  void ClickBrowse(QPoint cell);
+  // Whether browsing took the wheel turn.
+  bool BrowseWheel(const QWheelEvent& event);
 
   std::unique_ptr<TelnetSession> session_;
   std::unique_ptr<ScreenPainter> painter_;
@@ -183,6 +213,11 @@ class TQuillmereTelnet : public QWidget {
   std::optional<ScreenLink> pressedLink_;  // a left press on a link that has not been dragged off
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;
+  bool mouseBrowsing_ = false;
+  std::shared_ptr<const ReaderLists> readerLists_;
+  bool pressedBrowse_ = false;  // a left press off any link that has not been dragged
+  int browseRow_ = -1;          // the highlighted item row
+  QElapsedTimer browseSent_;    // since a click last sent keys
   AccessibleTextNotifier* a11y_;
 };
 

@@ -47,6 +47,9 @@ CellMetrics LogicalCell(CellMetrics& device, double ratio) {
   device.height = int(std::lround(logical.height * ratio));
   return logical;
 }
+// The reader's marks: dimmed text in dark grey, highlighted text black on bright yellow.
+constexpr uint8_t kDimGrey = 8;
+constexpr uint8_t kHighlightYellow = 11;
 
 }  // namespace
 
@@ -127,6 +130,21 @@ void ScreenPainter::FillCells(int x, int cells, uint8_t bg) {
   for (int y = 0; y < device_.height; ++y, dest += rowStride_) std::fill_n(dest, n, uint32_t(TermPalette[bg]));
 }
 
+CellColours ScreenPainter::Marked(CellColours colours, bool selected, int row, int col) const {
+  if (selected) return colours;
+  for (const ReaderMark& mark : marks_) {
+    if (mark.row != row || col < mark.firstCol || col > mark.lastCol) continue;
+    if (mark.kind == ReaderMarkKind::Dim) {
+      colours.fg = colours.bg == kDimGrey ? 0 : kDimGrey;
+    } else {
+      colours.fg = 0;
+      colours.bg = kHighlightYellow;
+    }
+    break;
+  }
+  return colours;
+}
+
 bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
                              bool blinkHidden, int row) {
   // A cell so large that its row could not be allocated paints nothing.
@@ -139,14 +157,16 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
   bool blinkSeen = false;
   for (int col = first, x = 0; col < end; ++col, x += w) {
     const ScreenCell& cell = terminal.Cell(line, col);
-    const CellColours c = ColoursOf(cell.attr, selection.IsCellSelected(row, col, first));
+    const bool selected = selection.IsCellSelected(row, col, first);
+    const CellColours c = Marked(ColoursOf(cell.attr, selected), selected, row, col);
     blinkSeen |= c.blinks;
     const bool hidden = blinkHidden && c.blinks;
     const char16_t code = cell.ch.code;
     switch (cell.ch.kind) {
       case ckWideLeft: {
         const ScreenCell& right = terminal.Cell(line, col + 1);
-        const CellColours rc = ColoursOf(right.attr, selection.IsCellSelected(row, col + 1, first));
+        const bool rightSelected = selection.IsCellSelected(row, col + 1, first);
+        const CellColours rc = Marked(ColoursOf(right.attr, rightSelected), rightSelected, row, col + 1);
         blinkSeen |= rc.blinks;
         if (hidden) {
           FillCells(x, 2, rc.bg);  // both cells in the right half's background

@@ -12,9 +12,11 @@
 #include <QImage>
 #include <cstdint>
 
+#include "bbs/reader_lists.h"
 #include "view/cell_font.h"
 #include "view/glyph_cache.h"
 #include "view/selection.h"
+#include "view/term_palette.h"
 
 class QPainter;
 
@@ -37,6 +39,9 @@ class ScreenPainter {
   // blink phase that hides blinking text. Returns whether the row holds a blinking cell.
   // Paints nothing when the cells are too large for their row to be allocated.
   bool PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection, bool blinkHidden, int row);
+  // Cells to paint dimmed or highlighted from now on (the reader's lists); a selected
+  // cell shows as selected.
+  void SetReaderMarks(std::vector<ReaderMark> marks) { marks_ = std::move(marks); }
 
  private:
   // Where a character sits in its picture.
@@ -55,6 +60,8 @@ class ScreenPainter {
   // Copies cell `part` (0, or 1 for a right half) of a picture to x in the row buffer.
   void CopyCell(const QImage& image, int part, int x);
   void FillCells(int x, int cells, uint8_t bg);
+  // The colours of ring column col on window row `row` after the reader's marks.
+  CellColours Marked(CellColours colours, bool selected, int row, int col) const;
 
   double ratio_;
   GlyphCache glyphs_;  // at the device pixel size
@@ -65,6 +72,7 @@ class ScreenPainter {
   QImage row_;  // one row of cells, plus room for a double-width character at its end; null when too large
   uint32_t* rowBits_ = nullptr;
   qsizetype rowStride_ = 0;  // in pixels
+  std::vector<ReaderMark> marks_;
 };
 
 }  // namespace quill

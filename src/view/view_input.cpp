@@ -104,6 +104,8 @@ void TQuillmereTelnet::mousePressEvent(QMouseEvent* event) {
   switch (event->button()) {
     case Qt::LeftButton:
       pressedLink_ = link;
+      // The second press of a double click browses nothing.
+      pressedBrowse_ = !link && event->type() != QEvent::MouseButtonDblClick;
       pressCell_ = cell;
       view.StartSelection(cell.x(), cell.y());
       break;
@@ -126,8 +128,12 @@ void TQuillmereTelnet::mousePressEvent(QMouseEvent* event) {
 void TQuillmereTelnet::mouseMoveEvent(QMouseEvent* event) {
   ViewWindow& view = session_->Core().Term().View();
   const QPoint cell = CellAt(event->position().toPoint());
-  if (cell != pressCell_) pressedLink_.reset();  // a drag selects, never opens
+  if (cell != pressCell_) {  // a drag selects, never opens or browses
+    pressedLink_.reset();
+    pressedBrowse_ = false;
+  }
   HoverLink(cell);
+  RefreshHover();
   if (view.Selecting()) {
     if (view.DragSelectionTo(cell.x(), cell.y())) update();
   } else if (view.Panning()) {
@@ -145,7 +151,11 @@ void TQuillmereTelnet::mouseReleaseEvent(QMouseEvent* event) {
     update();
     CopyToClipboard();
     const std::optional<ScreenLink> clicked = std::exchange(pressedLink_, std::nullopt);
-    if (clicked && event->button() == Qt::LeftButton && LinkAt(cell) == clicked) OpenLink(clicked->url);
+    const bool browse = std::exchange(pressedBrowse_, false);
+    if (clicked && event->button() == Qt::LeftButton && LinkAt(cell) == clicked)
+      OpenLink(clicked->url);
+    else if (browse && event->button() == Qt::LeftButton)
+      ClickBrowse(cell);
   } else if (view.Panning()) {
     view.EndPan();
     update();
@@ -155,6 +165,7 @@ void TQuillmereTelnet::mouseReleaseEvent(QMouseEvent* event) {
 
 void TQuillmereTelnet::wheelEvent(QWheelEvent* event) {
   event->accept();
+  if (BrowseWheel(*event)) return;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   int lines = 0;
   if (event->angleDelta().y() != 0) {

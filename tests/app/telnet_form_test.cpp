@@ -72,9 +72,10 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
             (QStringList{"Remote Server&R)...", "Site &Book...", "Pr&oxy...", "Play Recording(&P)...", "Disconnect(&D)", "-", "Exit(&X)"}));
   EXPECT_EQ(form->miConnectExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(MenuCaptions(form->miEdit),
-            (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "-", "Change Tab Name", "Big5<-->GB Translate"}));
-  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor", "-",
-                                                     "Zoom In(&I)", "Zoom Out(&O)", "Actual Size(&A)", "Scale to Window(&W)", "-",
+            (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "&Reader Lists...", "-", "Change Tab Name",
+                         "Big5<-->GB Translate"}));
+  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor",
+                                                     "&Mouse Browsing", "-", "Zoom In(&I)", "Zoom Out(&O)", "Actual Size(&A)", "Scale to Window(&W)", "-",
                                                      "Start Recording(&L)...", "Stop Recording(&S)", "Record Session(&R)...",
                                                      "Stop Recording Session(&T)", "Record Typed Keys Too(&K)", "Dump Buffer"}));
   EXPECT_EQ(MenuCaptions(form->miTermCaretLine->menu() ? form->miTermCaretLine->menu() : qobject_cast<QMenu*>(form->miTermCaretLine->parent())),
@@ -86,8 +87,9 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
     EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
   EXPECT_TRUE(form->miTermCaretLine->isChecked());
   EXPECT_FALSE(form->miTermCaretBlock->isChecked());
-  for (QAction* item : {form->UTF81, form->Big51, form->GB1, form->Big5UAO1, form->DoubleByteCursor1})
+  for (QAction* item : {form->UTF81, form->Big51, form->GB1, form->Big5UAO1, form->DoubleByteCursor1, form->MouseBrowsing1})
     EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(first->MouseBrowsing());
   EXPECT_TRUE(form->N1->icon().isNull());
   EXPECT_TRUE(form->N2->icon().isNull());
   EXPECT_FALSE(form->miConnectClose->isEnabled());

@@ -24,8 +24,12 @@ class ReplayedScreen {
  public:
   ReplayedScreen() { f_.core->Term().LangType = TLangType::Big5; }
   ScreenRows Show(std::initializer_list<const char*> names) {
+    return ReadScreen(Replay(names));
+  }
+  // The terminal itself, for what the text alone does not tell (colours, columns).
+  const Terminal& Replay(std::initializer_list<const char*> names) {
     for (const char* name : names) f_.Receive(ReadFixture(name));
-    return ReadScreen(f_.core->Term());
+    return f_.core->Term();
   }
 
  private:

@@ -40,6 +40,9 @@ Site EverySettingChanged() {
   site.reconnect = true;
   site.resume = false;
   site.preview = false;
+  site.mouse = true;
+  site.dimIds = u"spam1 spam2";
+  site.highlights = u"friend\n/^\\d+樓/";
   site.note = "the daily one";
   site.proxy = ProxyAddress{ProxyAddress::Kind::Http, "me", "::1", 3128};
   return site;
@@ -71,6 +74,7 @@ TEST(SiteFields, EverySettingRoundTripsAndMissingOnesTakeTheirDefaults) {
   EXPECT_FALSE(bare.reconnect);
   EXPECT_TRUE(bare.resume);
   EXPECT_TRUE(bare.preview);
+  EXPECT_FALSE(bare.mouse);
 }
 
 TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
@@ -91,6 +95,7 @@ TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
       {{{"name", "x"}, {"address", "ws://h"}, {"origin", "a\x1b[2J"}}, "origin takes text without control"},
       {{{"name", "x"}, {"address", "ws://h"}, {"proxy", "ftp://p"}}, "proxy: the proxy 'ftp://p' does not start"},
       {{{"name", "x"}, {"address", "ws://h"}, {"proxy", "socks5://u:pw@p"}}, "proxy: a proxy password never"},
+      {{{"name", "x"}, {"address", "telnet://h"}, {"highlight", "ok\\n/(x/"}}, "highlight: '/(x/' is not a regular"},
   };
   for (const auto& c : cases) {
     try {
@@ -107,7 +112,8 @@ TEST(SiteFields, ListLineShowsEveryFieldTabSeparated) {
             "批踢踢 test\tssh://bbs@[::1]:2222\tuao\tterm=vt100\tdouble-byte-cursor=on\tuser=tester\t"
             "post-login=q\\r\\e[D看板\\\\\tlogin-steps=expect:ID\\|帳號|send:guest\\r|expect:密碼|password\t"
             "dup-login=kick\tanti-idle=0\tanti-idle-text=\\x00\\x0C\t"
-            "reconnect=on\tresume=off\tpreview=off\tnote=the daily one\torigin=\tproxy=http://me@[::1]:3128");
+            "reconnect=on\tresume=off\tpreview=off\tmouse=on\tdim-ids=spam1 spam2\t"
+            "highlight=friend\\n/^\\\\d+樓/\tnote=the daily one\torigin=\tproxy=http://me@[::1]:3128");
 }
 
 }  // namespace

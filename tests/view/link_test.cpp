@@ -19,17 +19,6 @@ class LinkTest : public ViewTest {
     Feed("\x1b[2;1Hsee http://a.b/c?d=1 or telnet://bbs.example:2323 or www.w.org/x now");
     view.show();
   }
-  void Mouse(QEvent::Type type, QPoint cell, Qt::MouseButton button = Qt::LeftButton) {
-    const QPointF pos(cell.x() * view.CellWidth() + 2, cell.y() * view.CellHeight() + 2);
-    const bool pressing = type == QEvent::MouseButtonPress || (type == QEvent::MouseMove && button != Qt::NoButton);
-    QMouseEvent event(type, pos, view.mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      pressing ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &event);
-  }
-  void Click(QPoint cell) {
-    Mouse(QEvent::MouseButtonPress, cell);
-    Mouse(QEvent::MouseButtonRelease, cell);
-  }
   // The bottom pixel row of window cell (col, row).
   QRect Bottom(int col, int row) const {
     return {col * view.CellWidth(), (row + 1) * view.CellHeight() - 1, view.CellWidth(), 1};

@@ -3,7 +3,9 @@
 // and pictures of it as its own painting draws them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QString>
 #include <string_view>
 
@@ -41,6 +43,20 @@ class ViewTest : public ::testing::Test {
   // Host output through the session's read path.
   void Feed(std::string_view bytes) {
     view.Session().Core().Receive(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()));
+  }
+
+  // A mouse event at window cell (col, row); a move with a button drags.
+  void Mouse(QEvent::Type type, QPoint cell, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF pos(cell.x() * view.CellWidth() + 2, cell.y() * view.CellHeight() + 2);
+    const bool pressing = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                          (type == QEvent::MouseMove && button != Qt::NoButton);
+    QMouseEvent event(type, pos, view.mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      pressing ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+  }
+  void Click(QPoint cell) {
+    Mouse(QEvent::MouseButtonPress, cell);
+    Mouse(QEvent::MouseButtonRelease, cell);
   }
 
   QImage Picture() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
