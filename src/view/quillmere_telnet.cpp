@@ -8,6 +8,7 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include "view/picture_preview.h"
 #include "view/screen_painter.h"
 #include "view/terminal_accessible.h"
 
@@ -15,7 +16,8 @@ namespace quill {
 
 TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
     : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)),
-      a11y_(new AccessibleTextNotifier(this)) {
+      a11y_(new AccessibleTextNotifier(this)),
+      preview_(new PicturePreview(this)) {
   InstallTerminalAccessible();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);

@@ -29,6 +29,7 @@ class QTimer;
 namespace quill {
 
 class AccessibleTextNotifier;
+class PicturePreview;
 class ScreenPainter;
 
 class TQuillmereTelnet : public QWidget {
@@ -109,6 +110,8 @@ class TQuillmereTelnet : public QWidget {
   void OpenLink(const std::u16string& url);
   // The link under window cell (col, row), if any.
   std::optional<ScreenLink> LinkAt(QPoint cell) const;
+  // Pictures of links shown while the pointer rests on them.
+  PicturePreview& Preview() const { return *preview_; }
 
   // The session inside; for what the widget does not pass on.
   TelnetSession& Session() { return *session_; }
@@ -183,6 +186,7 @@ class TQuillmereTelnet : public QWidget {
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;
   AccessibleTextNotifier* a11y_;
+  PicturePreview* preview_;
 };
 
 }  // namespace quill
