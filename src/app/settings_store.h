@@ -23,6 +23,7 @@ struct StoredSettings {
   QStringList hosts;         // trimmed, non-empty, most recent first
   std::optional<TCaretStyle> caretStyle;
   std::optional<bool> doubleByteCursor;  // "雙位元游標": "1" on, "0" off
+  std::optional<bool> picturePreview;    // "圖片預覽": "1" on, "0" off
   QString fontName;  // empty: the design font's name stays
   std::optional<int32_t> fontSize;  // points, 6 to 72; a size of 0 or less is absent
   std::optional<uint8_t> fontCharset;
@@ -46,6 +47,7 @@ class SettingsStore {
   void SaveWindowAndHistory(int32_t top, int32_t left, const QStringList& history) const;
   void SaveCaretStyle(TCaretStyle style) const;
   void SaveDoubleByteCursor(bool on) const;
+  void SavePicturePreview(bool on) const;
   void SaveFont(const QString& name, int32_t pointSize, uint8_t charset) const;
   void SaveLogFile(const QString& path) const;
 

@@ -21,6 +21,7 @@
 #include "app/socket_error.h"
 #include "app/welcome_hint.h"
 #include "session/session.h"
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -126,6 +127,7 @@ TQuillmereTelnet* TTelnetForm::NewSessionTab() {
     auto* session = new TQuillmereTelnet(page);
     session->setFont(active->font());
     session->setGeometry(active->geometry());
+    session->Preview().SetEnabled(PicturePreview1->isChecked());
     WireSession(session);
     FTabs[size_t(k)] = page;
     FSessions[size_t(k)] = session;
@@ -239,6 +241,13 @@ void TTelnetForm::CreateMenus() {
     session->WriteDoubleByteCursor(!session->DoubleByteCursor());
     SyncMenuChecks();
     store_.SaveDoubleByteCursor(session->DoubleByteCursor());
+  });
+  PicturePreview1 = item(miTerm, "PicturePreview1", QStringLiteral("Picture Preview(&P)"));
+  PicturePreview1->setCheckable(true);
+  PicturePreview1->setChecked(true);
+  connect(PicturePreview1, &QAction::triggered, this, [this](bool on) {
+    ApplyPicturePreview(on);
+    store_.SavePicturePreview(on);
   });
   separator(miTerm, "miTermZoomLine");
   miTermZoomIn = item(miTerm, "miTermZoomIn", QStringLiteral("Zoom In(&I)"));

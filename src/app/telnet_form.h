@@ -108,6 +108,7 @@ class TTelnetForm : public QMainWindow {
   QAction* N1;
   QAction* N2;
   QAction* DoubleByteCursor1;
+  QAction* PicturePreview1;
   QAction* miTermZoomIn;
   QAction* miTermZoomOut;
   QAction* miTermActualSize;
@@ -143,6 +144,8 @@ class TTelnetForm : public QMainWindow {
   // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page, round the row.
   void StepTab(int step);
   void SaveAtClose();
+  // Picture Preview: on every page, as far as each page's site allows.
+  void ApplyPicturePreview(bool on);
 
   // Session events.
   void QuillmereTelnetConnect(TQuillmereTelnet* sender);

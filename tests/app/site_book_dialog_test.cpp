@@ -19,6 +19,7 @@
 #include "app/site_edit_dialog.h"
 #include "app/site_passwords.h"
 #include "sites/site_address.h"
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
 
@@ -290,6 +291,7 @@ TEST_F(SiteBookDialogTest, EnterInTheDialogOpensTheSiteOnAPageCaptionedWithItsNa
   site.lang = TLangType::UTF8;
   site.termType = "vt100";
   site.doubleByteCursor = true;
+  site.preview = false;
   Store({MakeSite("other", "telnet://other.example"), site});
   auto form = fixture_.MakeForm();
   auto* tabs = form->findChild<QTabWidget*>();
@@ -308,6 +310,8 @@ TEST_F(SiteBookDialogTest, EnterInTheDialogOpensTheSiteOnAPageCaptionedWithItsNa
   EXPECT_EQ(form->SlotSession(1)->LangType(), TLangType::UTF8);
   EXPECT_EQ(form->SlotSession(1)->TermType(), "vt100");
   EXPECT_TRUE(form->SlotSession(1)->DoubleByteCursor());
+  EXPECT_FALSE(form->SlotSession(1)->Preview().SiteAllows());
+  EXPECT_TRUE(form->FirstSession()->Preview().SiteAllows());
   EXPECT_EQ(form->History(), history) << "the host history is the connect dialog's";
   EXPECT_EQ(hosts.Accepted(), 2);
   MessageBoxRecorder boxes;

@@ -73,7 +73,7 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
   EXPECT_EQ(form->miConnectExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(MenuCaptions(form->miEdit),
             (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "-", "Change Tab Name", "Big5<-->GB Translate"}));
-  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor", "-",
+  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor", "Picture Preview(&P)", "-",
                                                      "Zoom In(&I)", "Zoom Out(&O)", "Actual Size(&A)", "-",
                                                      "Start Recording(&L)...", "Stop Recording(&S)", "Dump Buffer"}));
   EXPECT_EQ(MenuCaptions(form->miTermCaretLine->menu() ? form->miTermCaretLine->menu() : qobject_cast<QMenu*>(form->miTermCaretLine->parent())),
