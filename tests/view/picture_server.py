@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """A loopback HTTP server for the picture fetcher's tests.
 
-usage: picture_server.py DIR
+usage: picture_server.py DIR [PAGE]
 Serves DIR's files on 127.0.0.1 (a free port, printed as the first line), plus:
   /redirect?to=PATH   302 to PATH
   /big-length         a Content-Length over 20 MB, then a trickle
   /big-stream         over 20 MB without a Content-Length
   /slow               a few bytes of a picture, then nothing for 30 s
+With PAGE, also a host for a terminal on a second free port (printed after the first):
+each connection gets PAGE ("{port}" in it replaced by the HTTP port) and is kept open.
 """
 import http.server
+import socket
+import threading
 import sys
 import time
 import urllib.parse
@@ -63,8 +67,23 @@ def main():
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), lambda *a: Handler(*a, directory=directory))
     server.daemon_threads = True
-    print(server.server_address[1], flush=True)
+    port = server.server_address[1]
+    if len(sys.argv) > 2:
+        page = sys.argv[2].replace("{port}", str(port)).encode()
+        host = socket.create_server(("127.0.0.1", 0))
+        threading.Thread(target=serve_page, args=(host, page), daemon=True).start()
+        print(port, host.getsockname()[1], flush=True)
+    else:
+        print(port, flush=True)
     server.serve_forever()
+
+
+def serve_page(host, page):
+    readers = []
+    while True:
+        conn, _ = host.accept()
+        conn.sendall(page)
+        readers.append(conn)  # open until the server stops
 
 
 if __name__ == "__main__":
