@@ -34,11 +34,13 @@ const FieldView kFieldViews[] = {
     {"reconnect", "&Reconnect after a drop", {}},
     {"resume", "Resu&me the last board", {}},
     {"preview", "Pre&view pictures of links", {}},
+    {"notify", "Noti&fy of messages and bells", {}},
     {"note", "No&te:", {}},
 };
 
 bool IsOnOff(std::string_view key) {
-  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview";
+  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview" ||
+         key == "notify";
 }
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }

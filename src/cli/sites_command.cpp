@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view kUsage =
     "sites list | add NAME URL [--lang big5|uao|gb|utf8] [--term TYPE] [--user ID] [--password-file F] "
     "[--post-login TEXT] [--login-steps STEPS] [--dup-login keep|kick] [--anti-idle SECONDS] [--anti-idle-text TEXT] "
-    "[--reconnect on|off] [--resume on|off] [--double-byte-cursor on|off] [--preview on|off] [--note TEXT] "
+    "[--reconnect on|off] [--resume on|off] [--double-byte-cursor on|off] [--preview on|off] [--notify on|off] [--note TEXT] "
     "[--replace] | remove NAME | export FILE | import FILE [--replace]";
 
 constexpr std::string_view kDetails =
@@ -32,7 +32,7 @@ constexpr std::string_view kDetails =
     "  add: a name the book has already is refused unless --replace, which replaces that site in\n"
     "  its place (its stored password stays). Defaults: big5, ansi, dup-login keep, anti-idle 180\n"
     "  seconds (0 is off) with a text that moves nothing, reconnect off, resume on, double-byte\n"
-    "  cursor off, preview on. TEXT takes the escapes of connect --send (\\r is Enter).\n"
+    "  cursor off, preview on, notify on. TEXT takes the escapes of connect --send (\\r is Enter).\n"
     "  --login-steps: a Telnet site's own login in place of the prompt recognisers, steps split\n"
     "  at |: expect:TEXT waits until TEXT shows, send:TEXT types it, password types the stored\n"
     "  password while the text of the expect step before it is at the cursor. TEXT takes the\n"

@@ -26,6 +26,7 @@ bool ReadSetting(Site& site, std::string_view name, OptionReader& reader) {
   else if (name == "--resume") site.resume = ParseOnOff(name, reader.Value());
   else if (name == "--double-byte-cursor") site.doubleByteCursor = ParseOnOff(name, reader.Value());
   else if (name == "--preview") site.preview = ParseOnOff(name, reader.Value());
+  else if (name == "--notify") site.notify = ParseOnOff(name, reader.Value());
   else if (name == "--note") site.note = ParseLineText(name, reader.Value());
   else return false;
   return true;

@@ -49,6 +49,7 @@ struct Site {
   bool reconnect = false;
   bool resume = true;           // back to the last board after an automatic re-login
   bool preview = true;          // pictures of links shown in place
+  bool notify = true;           // instant messages and bells on a page out of sight told to the desktop
   std::string note;
 
   bool operator==(const Site&) const = default;

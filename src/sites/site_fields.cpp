@@ -42,6 +42,7 @@ SiteFields WriteSiteFields(const Site& site) {
       {"reconnect", std::string(OnOffName(site.reconnect))},
       {"resume", std::string(OnOffName(site.resume))},
       {"preview", std::string(OnOffName(site.preview))},
+      {"notify", std::string(OnOffName(site.notify))},
       {"note", site.note},
   };
 }
@@ -66,6 +67,7 @@ Site ReadSiteFields(const std::function<std::optional<std::string>(std::string_v
   if (const auto v = value("reconnect")) site.reconnect = ParseOnOff("reconnect", *v);
   if (const auto v = value("resume")) site.resume = ParseOnOff("resume", *v);
   if (const auto v = value("preview")) site.preview = ParseOnOff("preview", *v);
+  if (const auto v = value("notify")) site.notify = ParseOnOff("notify", *v);
   if (const auto v = value("note")) site.note = ParseLineText("note", *v);
   return site;
 }

@@ -154,7 +154,7 @@ TEST_F(SiteBookDialogTest, EditsAreSavedInTheBooksOrder) {
   FillNextForm({{"name", "three"}, {"address", "ssh://me@three.example:2022"}, {"lang", "utf8"},
                 {"double-byte-cursor", "on"}, {"term", "vt100"}, {"user", "me"}, {"post-login", "q\\r"},
                 {"login-steps", "expect:ID:|send:me\\r"}, {"dup-login", "kick"}, {"anti-idle", "60"}, {"anti-idle-text", "\\e[A"}, {"reconnect", "on"},
-                {"resume", "off"}, {"preview", "off"}, {"note", "a note"}});
+                {"resume", "off"}, {"preview", "off"}, {"notify", "off"}, {"note", "a note"}});
   dialog->AddSite();
   EXPECT_EQ(formError_, QString());
   ASSERT_EQ(Names(), (QStringList{"one", "two", "three"}));
@@ -171,6 +171,7 @@ TEST_F(SiteBookDialogTest, EditsAreSavedInTheBooksOrder) {
   three.reconnect = true;
   three.resume = false;
   three.preview = false;
+  three.notify = false;
   EXPECT_EQ(SiteStore(Path()).Load().book.Records()[2].site, three) << "every field of the form reaches the file";
 
   Select(*dialog, "one");

@@ -40,6 +40,7 @@ Site EverySettingChanged() {
   site.reconnect = true;
   site.resume = false;
   site.preview = false;
+  site.notify = false;
   site.note = "the daily one";
   return site;
 }
@@ -63,6 +64,7 @@ TEST(SiteFields, EverySettingRoundTripsAndMissingOnesTakeTheirDefaults) {
   EXPECT_FALSE(bare.reconnect);
   EXPECT_TRUE(bare.resume);
   EXPECT_TRUE(bare.preview);
+  EXPECT_TRUE(bare.notify);
 }
 
 TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
@@ -95,7 +97,7 @@ TEST(SiteFields, ListLineShowsEveryFieldTabSeparated) {
             "批踢踢 test\tssh://bbs@[::1]:2222\tuao\tterm=vt100\tdouble-byte-cursor=on\tuser=tester\t"
             "post-login=q\\r\\e[D看板\\\\\tlogin-steps=expect:ID\\|帳號|send:guest\\r|expect:密碼|password\t"
             "dup-login=kick\tanti-idle=0\tanti-idle-text=\\x00\\x0C\t"
-            "reconnect=on\tresume=off\tpreview=off\tnote=the daily one");
+            "reconnect=on\tresume=off\tpreview=off\tnotify=off\tnote=the daily one");
 }
 
 }  // namespace

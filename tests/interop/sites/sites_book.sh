@@ -6,7 +6,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 TAB=$'\t'
 DEFAULTS="term=ansi${TAB}double-byte-cursor=off${TAB}user=${TAB}post-login=${TAB}login-steps="
 DEFAULTS+="${TAB}dup-login=keep${TAB}anti-idle=180"
-DEFAULTS+="${TAB}anti-idle-text=${TAB}reconnect=off${TAB}resume=on${TAB}preview=on${TAB}note="
+DEFAULTS+="${TAB}anti-idle-text=${TAB}reconnect=off${TAB}resume=on${TAB}preview=on${TAB}notify=on${TAB}note="
 
 sites "an empty book lists nothing" list
 check 0 '^$'
@@ -14,7 +14,7 @@ check 0 '^$'
 sites "add a site with every setting" add ' 批踢踢 ' telnet://127.0.0.1:2323 --lang uao --term vt100 --user tester \
   --post-login 'q\r' --login-steps 'expect:ID\|帳號|send:me\r|expect:密碼|password' --dup-login kick \
   --anti-idle 0 --anti-idle-text '\x0c' --reconnect on --resume off \
-  --double-byte-cursor on --preview off --note 'daily, mostly'
+  --double-byte-cursor on --preview off --notify off --note 'daily, mostly'
 check 0
 sites "add a site with the defaults" add Home 'ssh://me@[::1]'
 check 0
@@ -22,7 +22,7 @@ sites "list: one line a site, in order, every field" list
 WANT="批踢踢${TAB}telnet://127.0.0.1:2323${TAB}uao${TAB}term=vt100${TAB}double-byte-cursor=on${TAB}user=tester"
 WANT+="${TAB}post-login=q\\r${TAB}login-steps=expect:ID\\|帳號|send:me\\r|expect:密碼|password"
 WANT+="${TAB}dup-login=kick${TAB}anti-idle=0${TAB}anti-idle-text=\\x0C${TAB}reconnect=on"
-WANT+="${TAB}resume=off${TAB}preview=off${TAB}note=daily, mostly"$'\n'"Home${TAB}ssh://me@[::1]${TAB}big5${TAB}$DEFAULTS"
+WANT+="${TAB}resume=off${TAB}preview=off${TAB}notify=off${TAB}note=daily, mostly"$'\n'"Home${TAB}ssh://me@[::1]${TAB}big5${TAB}$DEFAULTS"
 if [ "$OUT" = "$WANT" ]; then check 0; else fail "list is not what was added: $(diff <(echo "$WANT") <(echo "$OUT"))"; fi
 
 sites "a name in the book, letter case aside, is refused" add HOME telnet://other
