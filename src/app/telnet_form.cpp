@@ -16,6 +16,7 @@
 #include "app/host_key_prompt.h"
 #include "app/menu_pictures.h"
 #include "app/message_box.h"
+#include "app/page_notices.h"
 #include "app/shell_fonts.h"
 #include "app/site_tab.h"
 #include "app/socket_error.h"
@@ -50,6 +51,10 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
   PageExtControl1->tabBar()->setFont(ShellFont(QStringLiteral("新細明體"), 12));
   setCentralWidget(PageExtControl1);
   TabExtSheet1 = MakePage(QStringLiteral("Not Connect"));
+  notices_ = new PageNotices(this, PageExtControl1, [this](const TQuillmereTelnet* session) {
+    const SiteTab* site = SiteTabOf(session);
+    return !site || site->GetSite().notify;
+  });
 
   QuillmereTelnet = new TQuillmereTelnet(TabExtSheet1);
   QuillmereTelnet->setObjectName(QStringLiteral("QuillmereTelnet"));
@@ -91,6 +96,7 @@ void TTelnetForm::WireSession(TQuillmereTelnet* session) {
           [this](TQuillmereTelnet*, const QString& message) { QuillmereTelnetAlert(message); });
   connect(session, &TQuillmereTelnet::OnLoginFailed, this, &TTelnetForm::QuillmereTelnetLoginFailed);
   connect(session, &TQuillmereTelnet::OnOpenSite, this, &TTelnetForm::OpenLinkedSite);
+  notices_->Watch(session);
   connect(&session->Session(), &TelnetSession::localEchoChanged, this, [this, session] {
     if (session == CurrentSession()) SyncMenuChecks();
   });

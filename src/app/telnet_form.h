@@ -24,6 +24,7 @@ class QTabWidget;
 
 namespace quill {
 
+class PageNotices;
 class SiteTab;
 class TQuillmereTelnet;
 
@@ -172,6 +173,7 @@ class TTelnetForm : public QMainWindow {
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
   SitePasswords passwords_;
   std::array<std::unique_ptr<SiteTab>, kExtraSlots + 1> siteTabs_;  // pages opened from the site book
+  PageNotices* notices_;  // messages and bells on pages out of sight
 };
 
 }  // namespace quill
