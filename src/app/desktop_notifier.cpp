@@ -20,8 +20,8 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-              SLOT(ActionInvoked(uint, QString)));
-  bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(Closed(uint, uint)));
+              SLOT(ActionInvoked(uint,QString)));
+  bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(Closed(uint,uint)));
 }
 
 void DesktopNotifier::Notify(QWidget* page, const QString& summary, const QString& body) {
