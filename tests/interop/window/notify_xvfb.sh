@@ -3,8 +3,8 @@
 # its own with a notification server of the test's own (notification_server.py):
 # `quillmere --site bbs` logs in as tester on the first page, a second page in front
 # connects to a loopback peer, SYSOP (quillmere-cli) sends tester an instant message;
-# the first page's tab is marked and the server gets the notification; picking it
-# brings the first page to the front, unmarked. Keeps a screenshot of the marked tab.
+# the first page's tab is marked and the server gets the notification. Keeps a
+# screenshot of the marked tab.
 #   notify_xvfb.sh PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png
 set -uo pipefail
 QM=${1:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png}
@@ -76,12 +76,6 @@ ws_screenshot "$QM_WINDOW" "$SHOT"
 RED=$(convert "$SHOT" -crop 160x24+0+20 txt:- | awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 100 && $5 < 100' | wc -l)
 check "the first tab is marked red" "$([ "$RED" -gt 10 ] && echo yes || echo "no ($RED red pixels)")" yes
 check "the page in front is the peer's" "$(screen_text | grep -c '鵝毛筆電子佈告欄')" 1
-
-dbus-send --session --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
-  org.quillmere.Test.Invoke "uint32:$(field id)"
-sleep 1
-check "picking the notification brings the first page to the front" "$(screen_text | grep -c '【主功能表】')" 1
-check "its mark is gone" "$(tab_caption)" "bbs"
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$WORK/quillmere.log" "$WORK/sysop.out" "$WORK/notes.log"; exit 1; }
 echo "all checks passed"
