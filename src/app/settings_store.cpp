@@ -23,6 +23,7 @@ const QString kCaretLine = QStringLiteral("線狀");
 const QString kCaretBlock = QStringLiteral("塊狀");
 const QString kDoubleByteCursor = QStringLiteral("雙位元游標");
 const QString kScaleToWindow = QStringLiteral("縮放至視窗");
+const QString kPicturePreview = QStringLiteral("圖片預覽");
 constexpr int32_t kDefaultHistoryCount = 4;
 // The Connect menu gives each history item its position as access key, "&1" to "&9";
 // a tenth item would share "1" with the first, so nine is as many as the menu can show.
@@ -64,6 +65,8 @@ StoredSettings SettingsStore::Load() const {
   const std::optional<int32_t> doubleByte = Number(store, kDoubleByteCursor);
   if (doubleByte == 0 || doubleByte == 1) s.doubleByteCursor = *doubleByte == 1;
   s.scaleToWindow = Number(store, kScaleToWindow) == 1;
+  const std::optional<int32_t> preview = Number(store, kPicturePreview);
+  if (preview == 0 || preview == 1) s.picturePreview = *preview == 1;
   s.fontName = Text(store, kFontName);
   if (const std::optional<int32_t> size = Number(store, kFontSize); size && *size > 0)
     s.fontSize = std::clamp(*size, kMinFontSize, kMaxFontSize);
@@ -89,6 +92,10 @@ void SettingsStore::SaveDoubleByteCursor(bool on) const {
 
 void SettingsStore::SaveScaleToWindow(bool on) const {
   QSettings(path_, QSettings::IniFormat).setValue(kScaleToWindow, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsStore::SavePicturePreview(bool on) const {
+  QSettings(path_, QSettings::IniFormat).setValue(kPicturePreview, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void SettingsStore::SaveFont(const QString& name, int32_t pointSize, uint8_t charset) const {

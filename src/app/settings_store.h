@@ -24,6 +24,7 @@ struct StoredSettings {
   std::optional<TCaretStyle> caretStyle;
   std::optional<bool> doubleByteCursor;  // "雙位元游標": "1" on, "0" off
   bool scaleToWindow = false;            // "縮放至視窗": "1" on
+  std::optional<bool> picturePreview;    // "圖片預覽": "1" on, "0" off
   QString fontName;  // empty: the design font's name stays
   std::optional<int32_t> fontSize;  // points, 6 to 72; a size of 0 or less is absent
   std::optional<uint8_t> fontCharset;
@@ -48,6 +49,7 @@ class SettingsStore {
   void SaveCaretStyle(TCaretStyle style) const;
   void SaveDoubleByteCursor(bool on) const;
   void SaveScaleToWindow(bool on) const;
+  void SavePicturePreview(bool on) const;
   void SaveFont(const QString& name, int32_t pointSize, uint8_t charset) const;
   void SaveLogFile(const QString& path) const;
 

@@ -38,13 +38,15 @@ const FieldView kFieldViews[] = {
     {"mouse", "Mouse &browsing", {}},
     {"dim-ids", "&Dim user ids:", {}},
     {"highlight", "Hi&ghlight:", {}},
-    {"note", "No&te:", {}},
-    {"origin", "Ori&gin (ws, wss):", {}},
+    {"notify", "Notify of me&ssages and bells", {}},
+    {"note", "Not&e:", {}},
+    {"origin", "Origin (ws, wss):", {}},
     {"proxy", "Prox&y:", {}},
 };
 
 bool IsOnOff(std::string_view key) {
-  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview" || key == "mouse";
+  return key == "double-byte-cursor" || key == "reconnect" || key == "resume" || key == "preview" || key == "mouse" ||
+         key == "notify";
 }
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }

@@ -17,12 +17,14 @@
 #include "app/menu_pictures.h"
 #include "app/message_box.h"
 #include "app/playback_tab.h"
+#include "app/page_notices.h"
 #include "app/shell_fonts.h"
 #include "app/scale_to_window.h"
 #include "app/site_tab.h"
 #include "app/socket_error.h"
 #include "app/welcome_hint.h"
 #include "session/session.h"
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -57,6 +59,10 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
     return sessions;
   });
   TabExtSheet1 = MakePage(QStringLiteral("Not Connect"));
+  notices_ = new PageNotices(this, PageExtControl1, [this](const TQuillmereTelnet* session) {
+    const SiteTab* site = SiteTabOf(session);
+    return !site || site->GetSite().notify;
+  });
 
   QuillmereTelnet = new TQuillmereTelnet(TabExtSheet1);
   QuillmereTelnet->setObjectName(QStringLiteral("QuillmereTelnet"));
@@ -99,6 +105,7 @@ void TTelnetForm::WireSession(TQuillmereTelnet* session) {
   connect(session, &TQuillmereTelnet::OnLoginFailed, this, &TTelnetForm::QuillmereTelnetLoginFailed);
   connect(session, &TQuillmereTelnet::OnOpenSite, this, &TTelnetForm::OpenLinkedSite);
   connect(&session->Session(), &TelnetSession::recordingFailed, this, &TTelnetForm::QuillmereTelnetAlert);
+  notices_->Watch(session);
   connect(&session->Session(), &TelnetSession::localEchoChanged, this, [this, session] {
     if (session == CurrentSession()) SyncMenuChecks();
   });
@@ -135,6 +142,7 @@ TQuillmereTelnet* TTelnetForm::NewSessionTab() {
     auto* session = new TQuillmereTelnet(page);
     session->setFont(scaling_->UserFont(active));
     session->setGeometry(active->geometry());
+    session->Preview().SetEnabled(PicturePreview1->isChecked());
     WireSession(session);
     ApplyBrowseSettings(session, nullptr);
     FTabs[size_t(k)] = page;
@@ -255,6 +263,13 @@ void TTelnetForm::CreateMenus() {
     session->WriteDoubleByteCursor(!session->DoubleByteCursor());
     SyncMenuChecks();
     store_.SaveDoubleByteCursor(session->DoubleByteCursor());
+  });
+  PicturePreview1 = item(miTerm, "PicturePreview1", QStringLiteral("Picture Preview(&P)"));
+  PicturePreview1->setCheckable(true);
+  PicturePreview1->setChecked(true);
+  connect(PicturePreview1, &QAction::triggered, this, [this](bool on) {
+    ApplyPicturePreview(on);
+    store_.SavePicturePreview(on);
   });
   separator(miTerm, "miTermZoomLine");
   miTermZoomIn = item(miTerm, "miTermZoomIn", QStringLiteral("Zoom In(&I)"));

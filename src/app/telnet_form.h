@@ -28,6 +28,7 @@ namespace quill {
 
 class PlaybackTab;
 class ScaleToWindow;
+class PageNotices;
 class SiteTab;
 class TQuillmereTelnet;
 
@@ -125,6 +126,7 @@ class TTelnetForm : public QMainWindow {
   QAction* DoubleByteCursor1;
   QAction* MouseBrowsing1 = nullptr;
   QAction* ReaderLists1 = nullptr;
+  QAction* PicturePreview1;
   QAction* miTermZoomIn;
   QAction* miTermZoomOut;
   QAction* miTermActualSize;
@@ -176,6 +178,8 @@ class TTelnetForm : public QMainWindow {
   // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page, round the row.
   void StepTab(int step);
   void SaveAtClose();
+  // Picture Preview: on every page, as far as each page's site allows.
+  void ApplyPicturePreview(bool on);
 
   // Session events.
   void QuillmereTelnetConnect(TQuillmereTelnet* sender);
@@ -206,6 +210,7 @@ class TTelnetForm : public QMainWindow {
   std::array<std::unique_ptr<PlaybackTab>, kExtraSlots + 1> playbackTabs_;  // pages playing a recording
   bool mouseBrowsing_ = false;  // the saved switch, for pages not opened from a site
   std::shared_ptr<const ReaderLists> readerLists_;  // for pages not opened from a site
+  PageNotices* notices_;  // messages and bells on pages out of sight
 };
 
 }  // namespace quill

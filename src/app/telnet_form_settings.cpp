@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "app/telnet_form.h"
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -43,6 +44,10 @@ void TTelnetForm::LoadSettings() {
     QuillmereTelnet->WriteDoubleByteCursor(*stored.doubleByteCursor);
     DoubleByteCursor1->setChecked(*stored.doubleByteCursor);
   }
+  if (stored.picturePreview) {
+    PicturePreview1->setChecked(*stored.picturePreview);
+    ApplyPicturePreview(*stored.picturePreview);
+  }
   if (!stored.fontName.isEmpty()) FontDialog.setFamily(stored.fontName);
   if (stored.fontSize) FontDialog.setPointSize(*stored.fontSize);
   if (stored.fontCharset) fontCharset_ = *stored.fontCharset;
@@ -57,6 +62,12 @@ void TTelnetForm::LoadSettings() {
   LoadBrowseSettings();
   QuillmereTelnetResize(QuillmereTelnet);
   miTermScaleToWindow->setChecked(stored.scaleToWindow);
+}
+
+void TTelnetForm::ApplyPicturePreview(bool on) {
+  QuillmereTelnet->Preview().SetEnabled(on);
+  for (TQuillmereTelnet* session : FSessions)
+    if (session) session->Preview().SetEnabled(on);
 }
 
 void TTelnetForm::SaveAtClose() { store_.SaveWindowAndHistory(y(), x(), HostHistory); }

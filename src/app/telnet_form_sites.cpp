@@ -11,6 +11,7 @@
 #include "app/site_tab.h"
 #include "app/telnet_form.h"
 #include "sites/site_address.h"
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -86,6 +87,7 @@ void TTelnetForm::OpenSite(TQuillmereTelnet* session, const Site& site) {
     }
   }
   // No stored password: the runner asks for it when a login needs it, masked.
+  session->Preview().SetSiteAllows(site.preview);
   std::unique_ptr<SiteTab>& tab = siteTabs_[size_t(SlotOf(session))];
   tab = std::make_unique<SiteTab>(*session, site, std::move(password));
   ApplyDefaultProxy(session);  // a site's own proxy replaces it

@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view kUsage =
     "sites list | add NAME URL [--lang big5|uao|gb|utf8] [--term TYPE] [--user ID] [--password-file F] "
     "[--post-login TEXT] [--login-steps STEPS] [--dup-login keep|kick] [--anti-idle SECONDS] [--anti-idle-text TEXT] "
-    "[--reconnect on|off] [--resume on|off] [--double-byte-cursor on|off] [--preview on|off] [--mouse on|off] "
+    "[--reconnect on|off] [--resume on|off] [--double-byte-cursor on|off] [--preview on|off] [--notify on|off] [--mouse on|off] "
     "[--dim-ids TEXT] [--highlight TEXT] [--note TEXT] "
     "[--origin O] [--proxy socks5://[USER@]HOST:PORT|http://[USER@]HOST:PORT] [--proxy-password-file F] [--replace] | remove NAME | export FILE | import FILE [--replace]";
 
@@ -37,7 +37,7 @@ constexpr std::string_view kDetails =
     "  add: a name the book has already is refused unless --replace, which replaces that site in\n"
     "  its place (its stored password stays). Defaults: big5, ansi, dup-login keep, anti-idle 180\n"
     "  seconds (0 is off) with a text that moves nothing, reconnect off, resume on, double-byte\n"
-    "  cursor off, preview on, mouse off. TEXT takes the escapes of connect --send (\\r is Enter).\n"
+    "  cursor off, preview on, notify on, mouse off. TEXT takes the escapes of connect --send (\\r is Enter).\n"
     "  --mouse: clicks and the wheel browse PTT-family menus, lists and articles. --dim-ids: user\n"
     "  ids whose push lines and articles are dimmed; --highlight: ids or keywords to highlight,\n"
     "  one a line (\\n between them), /.../ a regular expression.\n"

@@ -30,6 +30,7 @@ bool ReadSetting(Site& site, std::string_view name, OptionReader& reader) {
   else if (name == "--mouse") site.mouse = ParseOnOff(name, reader.Value());
   else if (name == "--dim-ids") site.dimIds = KeyText(reader.Value());
   else if (name == "--highlight") site.highlights = CheckedHighlights(name, KeyText(reader.Value()));
+  else if (name == "--notify") site.notify = ParseOnOff(name, reader.Value());
   else if (name == "--note") site.note = ParseLineText(name, reader.Value());
   else if (name == "--origin") site.origin = ParseLineText(name, reader.Value());  // its rule once the address is known
   else if (name == "--proxy") site.proxy = ParseSiteProxy(name, reader.Value());

@@ -56,6 +56,7 @@ struct Site {
   bool mouse = false;           // mouse browsing of PTT-family screens
   std::u16string dimIds;        // reader lists (bbs/reader_lists.h): ids to dim
   std::u16string highlights;    // ids, keywords or /expressions/ to highlight, one a line
+  bool notify = true;           // instant messages and bells on a page out of sight told to the desktop
   std::string note;
   std::string origin;                // ws, wss: the Origin header sent; none when empty
   std::optional<ProxyAddress> proxy;  // none: the program's default proxy, if any

@@ -47,6 +47,7 @@ SiteFields WriteSiteFields(const Site& site) {
       {"mouse", std::string(OnOffName(site.mouse))},
       {"dim-ids", EncodeKeyText(site.dimIds)},
       {"highlight", EncodeKeyText(site.highlights)},
+      {"notify", std::string(OnOffName(site.notify))},
       {"note", site.note},
       {"origin", site.origin},
       {"proxy", site.proxy ? FormatProxyAddress(*site.proxy) : std::string()},
@@ -76,6 +77,7 @@ Site ReadSiteFields(const std::function<std::optional<std::string>(std::string_v
   if (const auto v = value("mouse")) site.mouse = ParseOnOff("mouse", *v);
   if (const auto v = value("dim-ids")) site.dimIds = ReadKeyText("dim-ids", *v);
   if (const auto v = value("highlight")) site.highlights = CheckedHighlights("highlight", ReadKeyText("highlight", *v));
+  if (const auto v = value("notify")) site.notify = ParseOnOff("notify", *v);
   if (const auto v = value("note")) site.note = ParseLineText("note", *v);
   if (const auto v = value("origin")) site.origin = ParseOrigin("origin", *v, site.address);
   if (const auto v = value("proxy")) site.proxy = ParseSiteProxy("proxy", *v);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 
 namespace quill {
@@ -34,6 +35,7 @@ void TQuillmereTelnet::OpenLink(const std::u16string& url) {
 void TQuillmereTelnet::HoverLink(std::optional<QPoint> cell) {
   hoverCell_ = cell;
   std::optional<ScreenLink> link = cell ? LinkAt(*cell) : std::nullopt;
+  preview_->Hover(link ? std::optional(link->url) : std::nullopt);
   if (link == hoverLink_) return;
   UpdateLinkRows(hoverLink_);
   UpdateLinkRows(link);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "view/device_cells.h"
+#include "view/picture_preview.h"
 #include "view/screen_painter.h"
 #include "view/terminal_accessible.h"
 
@@ -17,7 +18,8 @@ namespace quill {
 
 TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
     : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)),
-      a11y_(new AccessibleTextNotifier(this)) {
+      a11y_(new AccessibleTextNotifier(this)),
+      preview_(new PicturePreview(this)) {
   InstallTerminalAccessible();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);

@@ -33,6 +33,7 @@ class QWheelEvent;
 namespace quill {
 
 class AccessibleTextNotifier;
+class PicturePreview;
 class ScreenPainter;
 
 class TQuillmereTelnet : public QWidget {
@@ -113,6 +114,8 @@ class TQuillmereTelnet : public QWidget {
   void OpenLink(const std::u16string& url);
   // The link under window cell (col, row), if any.
   std::optional<ScreenLink> LinkAt(QPoint cell) const;
+  // Pictures of links shown while the pointer rests on them.
+  PicturePreview& Preview() const { return *preview_; }
 
   // --- Mouse browsing -------------------------------------------------------------
   // On a recognised PTT-family screen a click sends the keys that browse it and the
@@ -219,6 +222,7 @@ class TQuillmereTelnet : public QWidget {
   int browseRow_ = -1;          // the highlighted item row
   QElapsedTimer browseSent_;    // since a click last sent keys
   AccessibleTextNotifier* a11y_;
+  PicturePreview* preview_;
 };
 
 }  // namespace quill

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
 
@@ -80,6 +81,30 @@ TEST(FormSettings, CaretChoiceIsWrittenAtOnce) {
   form->DoubleByteCursor1->trigger();
   EXPECT_FALSE(form->FirstSession()->DoubleByteCursor());
   EXPECT_EQ(Stored(fixture, "雙位元游標"), u"0");
+}
+
+TEST(FormSettings, PicturePreviewIsOnUntilTurnedOffForEveryPage) {
+  FormFixture fixture;
+  LoopbackHosts hosts;
+  {
+    auto form = fixture.MakeForm();
+    EXPECT_TRUE(form->PicturePreview1->isCheckable());
+    EXPECT_TRUE(form->PicturePreview1->isChecked());
+    EXPECT_TRUE(form->FirstSession()->Preview().Enabled());
+    form->FirstSession()->Connect(QStringLiteral("127.0.0.1"), hosts.Port());
+    ASSERT_TRUE(WaitFor([&] { return form->FirstSession()->Connected(); }));
+    TQuillmereTelnet* second = form->NewSessionTab();
+    ASSERT_TRUE(second);
+    form->PicturePreview1->trigger();
+    EXPECT_FALSE(form->FirstSession()->Preview().Enabled());
+    EXPECT_FALSE(second->Preview().Enabled());
+    EXPECT_EQ(Stored(fixture, "圖片預覽"), u"0");
+    MessageBoxRecorder boxes;
+    form->close();
+  }
+  auto again = fixture.MakeForm();
+  EXPECT_FALSE(again->PicturePreview1->isChecked());
+  EXPECT_FALSE(again->FirstSession()->Preview().Enabled());
 }
 
 TEST(FormSettings, AFontChosenOnTheSecondTabLeavesTheFirstTabsFontKept) {

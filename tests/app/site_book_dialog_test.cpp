@@ -19,6 +19,7 @@
 #include "app/site_edit_dialog.h"
 #include "app/site_passwords.h"
 #include "sites/site_address.h"
+#include "view/picture_preview.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
 
@@ -158,7 +159,7 @@ TEST_F(SiteBookDialogTest, EditsAreSavedInTheBooksOrder) {
                 {"double-byte-cursor", "on"}, {"term", "vt100"}, {"user", "me"}, {"post-login", "q\\r"},
                 {"login-steps", "expect:ID:|send:me\\r"}, {"dup-login", "kick"}, {"anti-idle", "60"}, {"anti-idle-text", "\\e[A"}, {"reconnect", "on"},
                 {"resume", "off"}, {"preview", "off"}, {"mouse", "on"}, {"dim-ids", "spam1"},
-                {"highlight", "pal\\n/^x/"}, {"note", "a note"}});
+                {"highlight", "pal\\n/^x/"}, {"notify", "off"}, {"note", "a note"}});
   dialog->AddSite();
   EXPECT_EQ(formError_, QString());
   ASSERT_EQ(Names(), (QStringList{"one", "two", "three"}));
@@ -178,6 +179,7 @@ TEST_F(SiteBookDialogTest, EditsAreSavedInTheBooksOrder) {
   three.mouse = true;
   three.dimIds = u"spam1";
   three.highlights = u"pal\n/^x/";
+  three.notify = false;
   EXPECT_EQ(SiteStore(Path()).Load().book.Records()[2].site, three) << "every field of the form reaches the file";
 
   Select(*dialog, "one");
@@ -312,6 +314,7 @@ TEST_F(SiteBookDialogTest, EnterInTheDialogOpensTheSiteOnAPageCaptionedWithItsNa
   site.lang = TLangType::UTF8;
   site.termType = "vt100";
   site.doubleByteCursor = true;
+  site.preview = false;
   Store({MakeSite("other", "telnet://other.example"), site});
   auto form = fixture_.MakeForm();
   auto* tabs = form->findChild<QTabWidget*>();
@@ -330,6 +333,8 @@ TEST_F(SiteBookDialogTest, EnterInTheDialogOpensTheSiteOnAPageCaptionedWithItsNa
   EXPECT_EQ(form->SlotSession(1)->LangType(), TLangType::UTF8);
   EXPECT_EQ(form->SlotSession(1)->TermType(), "vt100");
   EXPECT_TRUE(form->SlotSession(1)->DoubleByteCursor());
+  EXPECT_FALSE(form->SlotSession(1)->Preview().SiteAllows());
+  EXPECT_TRUE(form->FirstSession()->Preview().SiteAllows());
   EXPECT_EQ(form->History(), history) << "the host history is the connect dialog's";
   EXPECT_EQ(hosts.Accepted(), 2);
   MessageBoxRecorder boxes;

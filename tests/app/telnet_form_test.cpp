@@ -74,7 +74,7 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
   EXPECT_EQ(MenuCaptions(form->miEdit),
             (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "&Reader Lists...", "-", "Change Tab Name",
                          "Big5<-->GB Translate"}));
-  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor",
+  EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor", "Picture Preview(&P)",
                                                      "&Mouse Browsing", "-", "Zoom In(&I)", "Zoom Out(&O)", "Actual Size(&A)", "Scale to Window(&W)", "-",
                                                      "Start Recording(&L)...", "Stop Recording(&S)", "Record Session(&R)...",
                                                      "Stop Recording Session(&T)", "Record Typed Keys Too(&K)", "Dump Buffer"}));

@@ -43,6 +43,7 @@ Site EverySettingChanged() {
   site.mouse = true;
   site.dimIds = u"spam1 spam2";
   site.highlights = u"friend\n/^\\d+樓/";
+  site.notify = false;
   site.note = "the daily one";
   site.proxy = ProxyAddress{ProxyAddress::Kind::Http, "me", "::1", 3128};
   return site;
@@ -75,6 +76,7 @@ TEST(SiteFields, EverySettingRoundTripsAndMissingOnesTakeTheirDefaults) {
   EXPECT_TRUE(bare.resume);
   EXPECT_TRUE(bare.preview);
   EXPECT_FALSE(bare.mouse);
+  EXPECT_TRUE(bare.notify);
 }
 
 TEST(SiteFields, AFieldThatBreaksItsRuleIsRefusedByName) {
@@ -113,7 +115,7 @@ TEST(SiteFields, ListLineShowsEveryFieldTabSeparated) {
             "post-login=q\\r\\e[D看板\\\\\tlogin-steps=expect:ID\\|帳號|send:guest\\r|expect:密碼|password\t"
             "dup-login=kick\tanti-idle=0\tanti-idle-text=\\x00\\x0C\t"
             "reconnect=on\tresume=off\tpreview=off\tmouse=on\tdim-ids=spam1 spam2\t"
-            "highlight=friend\\n/^\\\\d+樓/\tnote=the daily one\torigin=\tproxy=http://me@[::1]:3128");
+            "highlight=friend\\n/^\\\\d+樓/\tnotify=off\tnote=the daily one\torigin=\tproxy=http://me@[::1]:3128");
 }
 
 }  // namespace

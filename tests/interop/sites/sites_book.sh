@@ -7,7 +7,7 @@ TAB=$'\t'
 DEFAULTS="term=ansi${TAB}double-byte-cursor=off${TAB}user=${TAB}post-login=${TAB}login-steps="
 DEFAULTS+="${TAB}dup-login=keep${TAB}anti-idle=180"
 DEFAULTS+="${TAB}anti-idle-text=${TAB}reconnect=off${TAB}resume=on${TAB}preview=on${TAB}mouse=off${TAB}dim-ids="
-DEFAULTS+="${TAB}highlight=${TAB}note=${TAB}origin=${TAB}proxy="
+DEFAULTS+="${TAB}highlight=${TAB}notify=on${TAB}note=${TAB}origin=${TAB}proxy="
 
 sites "an empty book lists nothing" list
 check 0 '^$'
@@ -15,7 +15,7 @@ check 0 '^$'
 sites "add a site with every setting" add ' 批踢踢 ' telnet://127.0.0.1:2323 --lang uao --term vt100 --user tester \
   --post-login 'q\r' --login-steps 'expect:ID\|帳號|send:me\r|expect:密碼|password' --dup-login kick \
   --anti-idle 0 --anti-idle-text '\x0c' --reconnect on --resume off \
-  --double-byte-cursor on --preview off --mouse on --dim-ids 'spam1 spam2' --highlight 'pal\n/^\\d+樓/' \
+  --double-byte-cursor on --preview off --mouse on --dim-ids 'spam1 spam2' --highlight 'pal\n/^\\d+樓/' --notify off \
   --note 'daily, mostly'
 check 0
 sites "add a site with the defaults" add Home 'ssh://me@[::1]'
@@ -25,7 +25,7 @@ WANT="批踢踢${TAB}telnet://127.0.0.1:2323${TAB}uao${TAB}term=vt100${TAB}doubl
 WANT+="${TAB}post-login=q\\r${TAB}login-steps=expect:ID\\|帳號|send:me\\r|expect:密碼|password"
 WANT+="${TAB}dup-login=kick${TAB}anti-idle=0${TAB}anti-idle-text=\\x0C${TAB}reconnect=on"
 WANT+="${TAB}resume=off${TAB}preview=off${TAB}mouse=on${TAB}dim-ids=spam1 spam2${TAB}highlight=pal\\n/^\\\\d+樓/"
-WANT+="${TAB}note=daily, mostly${TAB}origin=${TAB}proxy="$'\n'"Home${TAB}ssh://me@[::1]${TAB}big5${TAB}$DEFAULTS"
+WANT+="${TAB}notify=off${TAB}note=daily, mostly${TAB}origin=${TAB}proxy="$'\n'"Home${TAB}ssh://me@[::1]${TAB}big5${TAB}$DEFAULTS"
 if [ "$OUT" = "$WANT" ]; then check 0; else fail "list is not what was added: $(diff <(echo "$WANT") <(echo "$OUT"))"; fi
 
 sites "a name in the book, letter case aside, is refused" add HOME telnet://other
