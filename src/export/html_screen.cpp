@@ -1,0 +1,92 @@
+#include "export/html_screen.h"
+
+#include <cstdio>
+
+#include "terminal/cell_colours.h"
+#include "terminal/terminal.h"
+#include "text/visible_text.h"
+
+namespace quill {
+
+namespace {
+
+// What a span carries: the colours shown, and bold and underline.
+struct SpanStyle {
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+  bool bold = false;
+  bool underline = false;
+  bool operator==(const SpanStyle&) const = default;
+};
+
+SpanStyle StyleOf(const CellAttribute& attr) {
+  const CellColours c = ColoursOf(attr, false);
+  return {c.fg, c.bg, (attr.flags & cfBold) != 0, (attr.flags & cfUnderline) != 0};
+}
+
+std::string Hex(uint8_t index) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", unsigned(kPaletteRgb[index & 0x0F]));
+  return text;
+}
+
+std::string OpenSpan(const SpanStyle& s) {
+  std::string out = "<span style=\"color:" + Hex(s.fg) + ";background-color:" + Hex(s.bg);
+  if (s.bold) out += ";font-weight:bold";
+  if (s.underline) out += ";text-decoration:underline";
+  return out + "\">";
+}
+
+void AppendEscaped(std::string& out, char16_t code) {
+  switch (code) {
+    case u'&':
+      out += "&amp;";
+      break;
+    case u'<':
+      out += "&lt;";
+      break;
+    case u'>':
+      out += "&gt;";
+      break;
+    default:
+      // A control character would be lost or break the page: shown as a blank.
+      AppendUtf8(out, IsHiddenControl(code) ? u' ' : code);
+  }
+}
+
+}  // namespace
+
+std::string ScreenHtml(const Terminal& terminal) {
+  std::string out =
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Screen</title>\n</head>\n"
+      "<body style=\"background-color:" + Hex(0) + "\">\n<pre style=\"font-family:monospace\">";
+  const int viewCol = terminal.View().Col();
+  for (int row = 0; row < terminal.FRows; ++row) {
+    const int line = terminal.ViewRingIndex(row);
+    SpanStyle open;
+    bool spanOpen = false;
+    for (int col = 0; col < terminal.FCols; ++col) {
+      const ScreenCell& cell = terminal.Cell(line, viewCol + col);
+      const SpanStyle style = StyleOf(cell.attr);
+      if (!spanOpen || !(style == open)) {
+        if (spanOpen) out += "</span>";
+        out += OpenSpan(style);
+        open = style;
+        spanOpen = true;
+      }
+      // A double-width character is written once, in its left half's colours; its
+      // right half, and a half or lead byte alone, are a blank.
+      if (cell.ch.kind == ckWideLeft && col + 1 < terminal.FCols) {
+        AppendEscaped(out, ShownCode(cell.ch));
+        ++col;
+      } else {
+        AppendEscaped(out, cell.ch.kind == ckNarrow ? ShownCode(cell.ch) : u' ');
+      }
+    }
+    out += "</span>\n";
+  }
+  out += "</pre>\n</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace quill
