@@ -124,6 +124,9 @@ class TTelnetForm : public QMainWindow {
 
  private:
   void CreateMenus();
+  // Edit menu: Find..., Export Screen..., Copy with Colours.
+  void CreateFindExportItems();
+  void ExportScreen();
   void WireSession(TQuillmereTelnet* session);
   QWidget* MakePage(const QString& caption);
   bool ConnectCurrentTab(const std::string& userName, const std::string& password);

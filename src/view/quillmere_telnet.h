@@ -19,6 +19,7 @@
 #include "bbs/links.h"
 #include "session/session.h"
 #include "session/session_types.h"
+#include "terminal/screen_search.h"
 #include "terminal/session_types.h"
 #include "view/caret_style.h"
 #include "view/wheel_accumulator.h"
@@ -94,6 +95,13 @@ class TQuillmereTelnet : public QWidget {
   void PasteFromClipboard();
   void SelectAll();
   bool HasSelection() const { return session_->Term().View().Sel().FSelActive; }
+
+  // --- Find -----------------------------------------------------------------------
+  // The matches of a find, marked on the screen, and the window moved to the current one.
+  void ShowFound(MatchCursor found);
+  const MatchCursor& Found() const { return found_; }
+  // The find is over: no marks, the window back on the live screen.
+  void EndFind();
 
   // --- Caret ----------------------------------------------------------------------
   // Moves the caret to the cursor cell.
@@ -183,6 +191,7 @@ class TQuillmereTelnet : public QWidget {
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;
   AccessibleTextNotifier* a11y_;
+  MatchCursor found_;
 };
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "terminal/screen_search.h"
 #include "terminal/terminal.h"
 #include "view/block_shapes.h"
 #include "view/box_lines.h"
@@ -21,6 +22,30 @@ namespace {
 constexpr qsizetype kMaxImages = 8192;
 
 bool Blank(char16_t code) { return code <= u' ' || code == u'\u3000'; }
+
+// Marks the cells of ring line `line` that a find matched: 1, or 2 for its current
+// match. Returns whether any were.
+bool MarkFound(const MatchCursor* found, int line, uint8_t* marks) {
+  if (!found) return false;
+  bool any = false;
+  const std::vector<TextMatch>& matches = found->Matches();
+  for (size_t k = 0; k < matches.size(); ++k) {
+    if (matches[k].ringLine != line) continue;
+    const int end = std::min(matches[k].col + matches[k].cells, int(Terminal::LineCells));
+    std::fill(marks + matches[k].col, marks + end, int(k) == found->Current() ? 2 : 1);
+    any = true;
+  }
+  return any;
+}
+
+// Black on yellow for a match, on green for the current one.
+CellColours Found(CellColours c, uint8_t mark) {
+  if (mark) {
+    c.fg = 0;
+    c.bg = mark == 2 ? 10 : 11;
+  }
+  return c;
+}
 
 }  // namespace
 
@@ -95,7 +120,7 @@ void ScreenPainter::FillCells(int x, int cells, uint8_t bg) {
 }
 
 bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
-                             bool blinkHidden, int row) {
+                             bool blinkHidden, int row, const MatchCursor* found) {
   // A cell so large that its row could not be allocated paints nothing.
   if (metrics_.width <= 0 || metrics_.height <= 0 || row_.isNull()) return false;
   if (images_.size() > kMaxImages) images_.clear();
@@ -104,16 +129,19 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
   const int first = terminal.View().Col();
   const int end = first + terminal.FCols;
   bool blinkSeen = false;
+  uint8_t marks[Terminal::LineCells + 1] = {};  // the cell after the last, for a right half
+  const bool marked = MarkFound(found, line, marks);
   for (int col = first, x = 0; col < end; ++col, x += w) {
     const ScreenCell& cell = terminal.Cell(line, col);
-    const CellColours c = ColoursOf(cell.attr, selection.IsCellSelected(row, col, first));
+    const CellColours c = Found(ColoursOf(cell.attr, selection.IsCellSelected(row, col, first)), marked ? marks[col] : 0);
     blinkSeen |= c.blinks;
     const bool hidden = blinkHidden && c.blinks;
     const char16_t code = cell.ch.code;
     switch (cell.ch.kind) {
       case ckWideLeft: {
         const ScreenCell& right = terminal.Cell(line, col + 1);
-        const CellColours rc = ColoursOf(right.attr, selection.IsCellSelected(row, col + 1, first));
+        const CellColours rc =
+            Found(ColoursOf(right.attr, selection.IsCellSelected(row, col + 1, first)), marked ? marks[col + 1] : 0);
         blinkSeen |= rc.blinks;
         if (hidden) {
           FillCells(x, 2, rc.bg);  // both cells in the right half's background
