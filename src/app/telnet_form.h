@@ -169,6 +169,9 @@ class TTelnetForm : public QMainWindow {
   QStringList HostHistory;
   QFont FontDialog;  // the font chosen in the Font dialog or kept from the last run
   uint8_t fontCharset_;
+  // What Copy with Colours writes for ESC: Ctrl+U, what PTT-family editors take for it,
+  // unless the settings say otherwise.
+  char16_t colourEscapeKey_ = u'\x15';
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
   SitePasswords passwords_;
   std::array<std::unique_ptr<SiteTab>, kExtraSlots + 1> siteTabs_;  // pages opened from the site book

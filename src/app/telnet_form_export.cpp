@@ -20,9 +20,6 @@ namespace quill {
 
 namespace {
 
-// What PTT-family editors take for ESC in pasted text: Ctrl+U.
-constexpr char16_t kColourEscapeKey = u'\x15';
-
 enum class ExportFormat { Png, Html, Ans };
 
 constexpr struct {
@@ -68,7 +65,7 @@ void TTelnetForm::CreateFindExportItems() {
   connect(exportScreen, &QAction::triggered, this, &TTelnetForm::ExportScreen);
   connect(copyColours, &QAction::triggered, this, [this] {
     const Terminal& term = CurrentSession()->Session().Term();
-    const std::u16string text = SelectionAnsi(term, term.View().Sel(), kColourEscapeKey);
+    const std::u16string text = SelectionAnsi(term, term.View().Sel(), colourEscapeKey_);
     if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdU16String(text));
   });
   connect(miEdit, &QMenu::aboutToShow, this,

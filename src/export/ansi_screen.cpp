@@ -49,6 +49,13 @@ bool IsPlainBlank(const ScreenCell& cell) {
   return IsBlank(cell) && (cell.attr.colour & 0xF0) == 0 && cell.attr.flags == 0;
 }
 
+// The pen to write a blank with: its foreground shows nowhere, so whichever of the
+// pen's and its own needs the shorter change.
+CellAttribute BlankPen(CellAttribute pen, CellAttribute blank) {
+  const CellAttribute keep{blank.flags, uint8_t((blank.colour & 0xF0) | (pen.colour & 0x0F))};
+  return PenChange(pen, keep).size() <= PenChange(pen, blank).size() ? keep : blank;
+}
+
 // Walks a rectangle of window cells row by row, telling the sink each character with
 // its pen, each pen change and each line break. Text is Sink::Text.
 template <class Sink>
@@ -68,8 +75,7 @@ void WriteCells(const Terminal& terminal, int left, int top, int right, int bott
     while (end >= left && IsPlainBlank(cell(end))) --end;
     for (int col = left; col <= end; ++col) {
       const ScreenCell& c = cell(col);
-      // A blank keeps the pen's foreground: no change is written for what nothing shows.
-      setPen(IsBlank(c) ? CellAttribute{c.attr.flags, uint8_t((c.attr.colour & 0xF0) | (pen.colour & 0x0F))} : c.attr);
+      setPen(IsBlank(c) ? BlankPen(pen, c.attr) : c.attr);
       if (c.ch.kind == ckWideLeft && col < end) {
         sink.Wide(c, cell(col + 1), setPen);
         ++col;
