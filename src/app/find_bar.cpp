@@ -34,9 +34,16 @@ FindBar::FindBar(TQuillmereTelnet& view)
   layout->addWidget(close);
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::textChanged, this, &FindBar::Search);
-  connect(older, &QPushButton::clicked, this, [this] { Step(true); });
-  connect(newer, &QPushButton::clicked, this, [this] { Step(false); });
+  connect(older, &QPushButton::clicked, this, [this] { Refresh(true); });
+  connect(newer, &QPushButton::clicked, this, [this] { Refresh(false); });
   connect(close, &QPushButton::clicked, this, &FindBar::Close);
+  // The host's output moves and changes what was found.
+  const auto refresh = [this] {
+    if (isVisible()) Refresh(std::nullopt);
+  };
+  connect(&view.Session(), &TelnetSession::rowsChanged, this, refresh);
+  connect(&view.Session(), &TelnetSession::repaintAll, this, refresh);
+  view.installEventFilter(this);  // it follows the page's size
 }
 
 FindBar* FindBar::Open(TQuillmereTelnet& view) {
@@ -65,16 +72,15 @@ void FindBar::Search() {
   ShowCount();
 }
 
-void FindBar::Step(bool older) {
-  // The screen may have moved on since the last search: look again, keep the place.
+void FindBar::Refresh(std::optional<bool> step) {
   MatchCursor found;
   found.Reset(FindText(view_.Session().Term(), edit_->text().toStdU16String()));
   const int count = int(found.Matches().size());
   const int ordinal = view_.Found().Ordinal();
   if (ordinal > 0 && ordinal <= count)
     while (found.Ordinal() != ordinal) found.Step(true);
-  found.Step(older);
-  view_.ShowFound(std::move(found));
+  if (step) found.Step(*step);
+  view_.ShowFound(std::move(found), step.has_value());
   ShowCount();
 }
 
@@ -97,10 +103,11 @@ void FindBar::ShowCount() {
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) Place();
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      Step(!(key->modifiers() & Qt::ShiftModifier));
+      Refresh(!(key->modifiers() & Qt::ShiftModifier));
       return true;
     }
     if (key->key() == Qt::Key_Escape) {

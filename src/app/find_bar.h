@@ -4,6 +4,7 @@
 // to the next older match, Shift+Enter back, both round the ends; Escape closes the bar
 // and the page shows the live screen again. Keys typed in it stay in it.
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,9 @@ class FindBar final : public QWidget {
  private:
   explicit FindBar(TQuillmereTelnet& view);
   void Search();
-  void Step(bool older);
+  // The matches found again where the screen is now, the same one current; the window
+  // moves only for a step (older: which way), not for new host output.
+  void Refresh(std::optional<bool> step);
   void Close();
   void ShowCount();
   void Place();

@@ -3,10 +3,10 @@
 
 namespace quill {
 
-void TQuillmereTelnet::ShowFound(MatchCursor found) {
+void TQuillmereTelnet::ShowFound(MatchCursor found, bool scroll) {
   found_ = std::move(found);
   Terminal& term = session_->Core().Term();
-  if (found_.Current() >= 0) term.View().ShowRingLine(found_.Matches()[size_t(found_.Current())].ringLine, term.FRows);
+  if (scroll && found_.Current() >= 0) term.View().ShowRingLine(found_.Matches()[size_t(found_.Current())].ringLine, term.FRows);
   update();
 }
 

@@ -97,8 +97,9 @@ class TQuillmereTelnet : public QWidget {
   bool HasSelection() const { return session_->Term().View().Sel().FSelActive; }
 
   // --- Find -----------------------------------------------------------------------
-  // The matches of a find, marked on the screen, and the window moved to the current one.
-  void ShowFound(MatchCursor found);
+  // The matches of a find, marked on the screen, and (scroll) the window moved to the
+  // current one.
+  void ShowFound(MatchCursor found, bool scroll = true);
   const MatchCursor& Found() const { return found_; }
   // The find is over: no marks, the window back on the live screen.
   void EndFind();

@@ -62,7 +62,7 @@ TEST(FindBar, TypingFindsEnterStepsEscapeReturnsLiveAndNoKeyReachesTheHost) {
   const QByteArray before = host.received;
 
   // Ctrl+Shift+F opens the bar with the focus in it; typing searches.
-  QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
   auto* bar = form->findChild<FindBar*>(QStringLiteral("findBar"));
   ASSERT_TRUE(bar);
   ASSERT_TRUE(bar->isVisible());
@@ -103,6 +103,11 @@ TEST(FindBar, TypingFindsEnterStepsEscapeReturnsLiveAndNoKeyReachesTheHost) {
   QTest::keyClick(bar->Edit(), Qt::Key_Up);
   QTest::keyClick(bar->Edit(), Qt::Key_Backspace);
   EXPECT_EQ(view->Found().Matches().size(), 2u);
+
+  // New host output while the bar is open is searched too.
+  ASSERT_TRUE(host.Send(QStringLiteral("\r\nline 120 Quillmere 測試").toUtf8()));
+  EXPECT_TRUE(WaitFor([&] { return view->Found().Matches().size() == 3; }));
+  EXPECT_TRUE(bar->CountText().endsWith(QStringLiteral(" of 3"))) << bar->CountText().toStdString();
 
   // Escape: the bar goes, the marks go, the live screen is back and the terminal has the keys.
   QTest::keyClick(bar->Edit(), Qt::Key_Escape);
