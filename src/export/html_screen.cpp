@@ -30,10 +30,13 @@ std::string Hex(uint8_t index) {
   return text;
 }
 
-std::string OpenSpan(const SpanStyle& s) {
+// twoCells: a character the host's code page makes double-width that Unicode does not
+// (box drawing, some symbols), held to two columns so the rows stay aligned.
+std::string OpenSpan(const SpanStyle& s, bool twoCells = false) {
   std::string out = "<span style=\"color:" + Hex(s.fg) + ";background-color:" + Hex(s.bg);
   if (s.bold) out += ";font-weight:bold";
   if (s.underline) out += ";text-decoration:underline";
+  if (twoCells) out += ";display:inline-block;width:2ch";
   return out + "\">";
 }
 
@@ -68,6 +71,16 @@ std::string ScreenHtml(const Terminal& terminal) {
     for (int col = 0; col < terminal.FCols; ++col) {
       const ScreenCell& cell = terminal.Cell(line, viewCol + col);
       const SpanStyle style = StyleOf(cell.attr);
+      const bool wide = cell.ch.kind == ckWideLeft && col + 1 < terminal.FCols;
+      if (wide && !IsWideChar(ShownCode(cell.ch))) {
+        if (spanOpen) out += "</span>";
+        out += OpenSpan(style, true);
+        AppendEscaped(out, ShownCode(cell.ch));
+        out += "</span>";
+        spanOpen = false;
+        ++col;
+        continue;
+      }
       if (!spanOpen || !(style == open)) {
         if (spanOpen) out += "</span>";
         out += OpenSpan(style);
@@ -76,14 +89,15 @@ std::string ScreenHtml(const Terminal& terminal) {
       }
       // A double-width character is written once, in its left half's colours; its
       // right half, and a half or lead byte alone, are a blank.
-      if (cell.ch.kind == ckWideLeft && col + 1 < terminal.FCols) {
+      if (wide) {
         AppendEscaped(out, ShownCode(cell.ch));
         ++col;
       } else {
         AppendEscaped(out, cell.ch.kind == ckNarrow ? ShownCode(cell.ch) : u' ');
       }
     }
-    out += "</span>\n";
+    if (spanOpen) out += "</span>";
+    out += '\n';
   }
   out += "</pre>\n</body>\n</html>\n";
   return out;

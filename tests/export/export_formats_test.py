@@ -11,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 CLI = sys.argv[1]
 
@@ -20,11 +21,13 @@ PALETTE = [0x000000, 0x840000, 0x008200, 0x848200, 0x000084, 0x840084, 0x008284,
 UNDERLINE, REVERSE, BLINK, BRIGHT_BG, BOLD = 0x1, 0x2, 0x4, 0x8, 0x10
 
 # Host screens: colours, bold, blink, reverse, the bright background form, a character
-# whose halves differ in colour, text that HTML must escape, CJK, 80-column rows.
+# whose halves differ in colour, text that HTML must escape, CJK, box drawing,
+# 80-column rows.
 BIG5_PAGE = (b"\xff\xfd\x18\x1b[2J\x1b[H\x1b[1;37;44m \xac\xdd\xaa\x4f \x1b[m\r\n"
              b"\x1b[3;1H\x1b[33m  12\x1b[m + \xa4\xa4\x1b[31m\xa4\x1b[32m\xe5\xba\xf4\x1b[4m\xb8\xf4 BBS<&>\x1b[K"
              b"\x1b[4;1H\x1b[7;5;36;41m  13 \x1b[m  \xb4\xfa\xb8\xd5\xa4\x40\xa4\x55\x1b[0;1m!"
              b"\x1b[6;1H\x1b[=1D\x1b[35;42mbright bg\x1b[=0D\x1b[1;30mgrey\x1b[0;44m" + b"\xa1\x40" * 40 +
+             b"\x1b[8;1H\x1b[33m\xa2\x77\xa2\x78\xa1\x40\xa2\x77"  # box drawing: two cells in Big5, narrow in Unicode
              b"\x1b[24;70H\x1b[1;5;7;31;43mlast row\x1b[m")
 UTF8_PAGE = ("\x1b[2J\x1b[H\x1b[1;32m中文 UTF-8\x1b[m a<b>&c \x1b[45m全形\x1b[7m反白\x1b[m\r\n"
              "\x1b[10;5H\x1b[5;34mblink 閃\x1b[m").encode()
@@ -108,6 +111,9 @@ def check_html(cells, page):
             assert (style["color"], style["background-color"]) == (fg, bg), (r, col, ch, style, fg, bg)
             assert (style.get("font-weight") == "bold") == bool(cell["flags"] & BOLD), (r, col)
             assert (style.get("text-decoration") == "underline") == bool(cell["flags"] & UNDERLINE), (r, col)
+            # A character two cells wide that a browser draws narrow is held to two columns.
+            held = wide and unicodedata.east_asian_width(ch) not in "WF"
+            assert (style.get("width") == "2ch") == held, (r, col, ch, style)
             col += 2 if wide else 1
             k += 1
         assert k == len(line), (r, "characters beyond the row")
