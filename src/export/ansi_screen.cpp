@@ -81,8 +81,8 @@ void WriteCells(const Terminal& terminal, int left, int top, int right, int bott
         ++col;
       } else if (c.ch.kind == ckNarrow) {
         sink.Narrow(c);
-      } else if (c.ch.kind == ckLeadPending) {
-        sink.Pending(c);
+      } else if (c.ch.kind == ckLeadPending && col == end) {
+        sink.Pending(c);  // anything after it would complete it
       } else {
         sink.Narrow(ScreenCell{CellChar{}, c.attr});  // half a character, a pending lead: a blank
       }
@@ -103,10 +103,15 @@ class ByteSink {
     if (lang_ == TLangType::UTF8)
       AppendUtf8(out, code);
     else
-      out += char(code < 0x80 ? code : cell.ch.lead);  // a single-byte Japanese character keeps its byte
+      Byte(code < 0x80 ? uint8_t(code) : cell.ch.lead);  // a single-byte Japanese character keeps its byte
   }
-  // A lead byte left alone at a row's end stays alone when replayed.
-  void Pending(const ScreenCell& cell) { out += lang_ == TLangType::UTF8 ? ' ' : char(cell.ch.lead); }
+  // A lead byte left alone at the end of a row stays alone when replayed.
+  void Pending(const ScreenCell& cell) {
+    if (lang_ == TLangType::UTF8)
+      out += ' ';
+    else
+      Byte(cell.ch.lead);
+  }
   template <class SetPen>
   void Wide(const ScreenCell& left, const ScreenCell& right, SetPen& setPen) {
     if (lang_ == TLangType::UTF8) {
@@ -114,14 +119,21 @@ class ByteSink {
       return;
     }
     // Each byte in its own cell's colours, as BBS pictures colour the halves.
-    out += char(left.ch.lead);
+    Byte(left.ch.lead);
     setPen(right.attr);
-    out += char(left.ch.trail);
+    Byte(left.ch.trail);
   }
 
   std::string out;
 
  private:
+  // A byte of a double-byte session as the host sent it: 255 doubled, as Telnet
+  // carries it, so a replay reads it as text.
+  void Byte(uint8_t b) {
+    out += char(b);
+    if (b == 255) out += char(b);
+  }
+
   TLangType lang_;
 };
 

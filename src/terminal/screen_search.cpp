@@ -39,12 +39,13 @@ std::vector<TextMatch> FindText(const Terminal& terminal, std::u16string_view ne
   int32_t starts[Terminal::LineCells + 1];
   for (const int line : ShowableLines(terminal)) {
     size_t length = 0;
+    // As the painter shows the line: a double-width character over its cell and the
+    // next, a half or a lead byte alone as a blank.
     for (int col = 0; col < terminal.FCols; ++col) {
       const CellChar& ch = terminal.Cell(line, col).ch;
-      if (ch.kind == ckWideRight && col > 0 && terminal.Cell(line, col - 1).ch.kind == ckWideLeft)
-        continue;  // part of the character on its left
       starts[length] = col;
-      text[length++] = ch.kind == ckLeadPending || ch.kind == ckWideRight ? u' ' : FoldCase(ShownCode(ch));
+      text[length++] = ch.kind == ckNarrow || ch.kind == ckWideLeft ? FoldCase(ShownCode(ch)) : u' ';
+      if (ch.kind == ckWideLeft && col + 1 < terminal.FCols) ++col;
     }
     starts[length] = terminal.FCols;
     const std::u16string_view shown(text, length);
