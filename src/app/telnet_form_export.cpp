@@ -53,14 +53,21 @@ QByteArray ExportBytes(const TQuillmereTelnet& view, ExportFormat format) {
 }  // namespace
 
 void TTelnetForm::CreateFindExportItems() {
-  miEdit->addSeparator()->setObjectName(QStringLiteral("miEditFindLine"));
-  QAction* find = miEdit->addAction(QStringLiteral("&Find..."));
-  find->setObjectName(QStringLiteral("miEditFind"));
+  // Beside Copy and Select All, before the page's own items.
+  QAction* before = nullptr;
+  for (QAction* action : miEdit->actions())
+    if (action->objectName() == QLatin1String("miEditLine")) before = action;
+  const auto item = [&](const char* name, const QString& caption) {
+    auto* action = new QAction(caption, miEdit);
+    action->setObjectName(QString::fromLatin1(name));
+    miEdit->insertAction(before, action);
+    return action;
+  };
+  QAction* copyColours = item("miEditCopyColours", QStringLiteral("Copy with C&olours"));
+  miEdit->insertSeparator(before)->setObjectName(QStringLiteral("miEditFindLine"));
+  QAction* find = item("miEditFind", QStringLiteral("&Find..."));
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-  QAction* exportScreen = miEdit->addAction(QStringLiteral("E&xport Screen..."));
-  exportScreen->setObjectName(QStringLiteral("miEditExport"));
-  QAction* copyColours = miEdit->addAction(QStringLiteral("Copy with C&olours"));
-  copyColours->setObjectName(QStringLiteral("miEditCopyColours"));
+  QAction* exportScreen = item("miEditExport", QStringLiteral("E&xport Screen..."));
   connect(find, &QAction::triggered, this, [this] { FindBar::Open(*CurrentSession()); });
   connect(exportScreen, &QAction::triggered, this, &TTelnetForm::ExportScreen);
   connect(copyColours, &QAction::triggered, this, [this] {
