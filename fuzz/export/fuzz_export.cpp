@@ -1,8 +1,8 @@
 // Hostile screens written out and searched: arbitrary host bytes go through the read
 // loop, then the screen is written as ANSI text and as HTML and searched for a piece of
-// its own text. Checks that the ANSI text replayed on an empty screen gives the same
-// characters, that the HTML's spans are closed, and that a piece of a row is found
-// where it is, inside the row.
+// its own text. Checks that the ANSI text replayed on an empty screen shows the same
+// characters in the same colours, that the HTML's spans are closed, and that a piece
+// of a row is found where it is, inside the row.
 //
 // Input: byte 0 chooses the character set (bits 0-1), byte 1 seeds the read sizes and
 // the piece looked for; the rest is what the host sends.
@@ -15,6 +15,7 @@
 #include "export/ansi_screen.h"
 #include "export/html_screen.h"
 #include "session/core/session_core.h"
+#include "terminal/cell_colours.h"
 #include "terminal/screen_search.h"
 
 namespace {
@@ -33,18 +34,23 @@ size_t Count(const std::string& text, std::string_view what) {
 bool Marked(const ScreenCell& cell) { return cell.attr.flags & (cfJapanese | cfKorean); }
 
 // What a row shows, as the painter draws it: each character, a double-width one over
-// its cell and the next whatever that holds, a half or a lead byte alone as a blank.
+// its cell and the next whatever that holds, a half or a lead byte alone as a blank;
+// with the colours of each character that is not a blank (a double-width one by its
+// left half).
 std::u32string Shown(const Terminal& term, int row) {
   const int line = term.ViewRingIndex(row);
   std::u32string shown;
   for (int col = 0; col < term.FCols; ++col) {
-    const CellChar& ch = term.Cell(line, col).ch;
-    if (ch.kind == ckWideLeft && col + 1 < term.FCols) {
-      shown += char32_t(0x10000 | ShownCode(ch));
-      ++col;
-    } else {
-      shown += ch.kind == ckNarrow ? char32_t(ShownCode(ch)) : U' ';
+    const ScreenCell& cell = term.Cell(line, col);
+    const CellChar& ch = cell.ch;
+    const bool wide = ch.kind == ckWideLeft && col + 1 < term.FCols;
+    const char32_t code = wide ? char32_t(0x10000 | ShownCode(ch)) : ch.kind == ckNarrow ? ShownCode(ch) : U' ';
+    shown += code;
+    if (code != U' ') {
+      const CellColours c = ColoursOf(cell.attr, false);
+      shown += char32_t(0x200000 | c.fg << 8 | c.bg);
     }
+    col += wide;
   }
   return shown;
 }
@@ -60,7 +66,7 @@ void CheckAnsi(const Terminal& term) {
     bool marked = false;
     for (int col = 0; col < term.FCols; ++col) marked |= Marked(term.Cell(term.ViewRingIndex(row), col));
     if (marked) continue;
-    Require(Shown(term, row) == Shown(back, row), "ANSI text replays to the same characters");
+    Require(Shown(term, row) == Shown(back, row), "ANSI text replays to the same characters in the same colours");
   }
 }
 

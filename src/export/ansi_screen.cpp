@@ -31,9 +31,16 @@ std::string PenChange(CellAttribute from, CellAttribute to) {
   }
   for (const auto& [flag, value] : kSgrFlags)
     if ((to.flags & flag) && !(from.flags & flag)) add(value);
-  if ((to.colour & 0x0F) != (from.colour & 0x0F)) add(30 + (to.colour & 0x07));
-  if ((to.colour & 0xF0) != (from.colour & 0xF0)) add(40 + ((to.colour >> 4) & 0x07));
+  // Colour indexes 8 to 15 have no SGR code here: the ESC [=nF and ESC [=nG forms.
+  const int fg = to.colour & 0x0F;
+  const int bg = to.colour >> 4;
+  const bool fgChanged = fg != (from.colour & 0x0F);
+  const bool bgChanged = bg != (from.colour >> 4);
+  if (fgChanged && fg < 8) add(30 + fg);
+  if (bgChanged && bg < 8) add(40 + bg);
   std::string out = params.empty() ? std::string() : "\x1b[" + params + "m";
+  if (fgChanged && fg >= 8) out += "\x1b[=" + std::to_string(fg) + "F";
+  if (bgChanged && bg >= 8) out += "\x1b[=" + std::to_string(bg) + "G";
   const bool bright = to.flags & cfBrightBackground;
   if (bright != bool(from.flags & cfBrightBackground)) out += bright ? "\x1b[=1D" : "\x1b[=0D";
   return out;
@@ -57,7 +64,7 @@ CellAttribute BlankPen(CellAttribute pen, CellAttribute blank) {
 }
 
 // Walks a rectangle of window cells row by row, telling the sink each character with
-// its pen, each pen change and each line break. Text is Sink::Text.
+// its pen, each pen change and each line break.
 template <class Sink>
 void WriteCells(const Terminal& terminal, int left, int top, int right, int bottom, Sink& sink) {
   CellAttribute pen = kDefaultPen;
