@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/integer_text.h"
+#include "text/key_text.h"
 
 namespace quill {
 
@@ -24,6 +25,7 @@ const QString kCaretBlock = QStringLiteral("塊狀");
 const QString kDoubleByteCursor = QStringLiteral("雙位元游標");
 const QString kScaleToWindow = QStringLiteral("縮放至視窗");
 const QString kPicturePreview = QStringLiteral("圖片預覽");
+const QString kColourEscapeKey = QStringLiteral("色彩跳脫鍵");
 constexpr int32_t kDefaultHistoryCount = 4;
 // The Connect menu gives each history item its position as access key, "&1" to "&9";
 // a tenth item would share "1" with the first, so nine is as many as the menu can show.
@@ -36,6 +38,16 @@ QString Text(const QSettings& store, const QString& name) {
 }
 
 std::optional<int32_t> Number(const QSettings& store, const QString& name) { return ReadInteger(Text(store, name)); }
+
+// One key written as key text.
+std::optional<char16_t> OneKey(const QString& text) {
+  try {
+    const std::u16string keys = DecodeKeyText(text.toStdString());
+    if (keys.size() == 1) return keys[0];
+  } catch (const KeyTextError&) {
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -72,6 +84,7 @@ StoredSettings SettingsStore::Load() const {
     s.fontSize = std::clamp(*size, kMinFontSize, kMaxFontSize);
   if (const std::optional<int32_t> charset = Number(store, kFontCharset)) s.fontCharset = uint8_t(*charset);
   s.logFile = TrimBlanks(Text(store, kLogFile));
+  s.colourEscapeKey = OneKey(Text(store, kColourEscapeKey));
   return s;
 }
 

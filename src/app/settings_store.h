@@ -29,6 +29,9 @@ struct StoredSettings {
   std::optional<int32_t> fontSize;  // points, 6 to 72; a size of 0 or less is absent
   std::optional<uint8_t> fontCharset;
   QString logFile;  // trimmed; empty when none was stored
+  // "色彩跳脫鍵", the colour escape key: what Copy with Colours writes for ESC, one key
+  // written as key text ("\x15", "\e"); anything else is absent.
+  std::optional<char16_t> colourEscapeKey;
 };
 
 class SettingsStore {

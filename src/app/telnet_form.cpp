@@ -210,6 +210,7 @@ void TTelnetForm::CreateMenus() {
     TQuillmereTelnet* session = CurrentSession();
     session->WriteChineseTrans(!session->ChineseTrans());
   });
+  CreateFindExportItems();
 
   miTerm = submenu(nullptr, "miTerm", QStringLiteral("Terminal(&T)"));
   QMenu* caret = submenu(miTerm, "miTermCaret", QStringLiteral("Cursor Style(&C)"));

@@ -147,6 +147,9 @@ class TTelnetForm : public QMainWindow {
 
  private:
   void CreateMenus();
+  // Edit menu: Find..., Export Screen..., Copy with Colours.
+  void CreateFindExportItems();
+  void ExportScreen();
   void WireSession(TQuillmereTelnet* session);
   QWidget* MakePage(const QString& caption);
   bool ConnectCurrentTab(const std::string& userName, const std::string& password);
@@ -203,6 +206,9 @@ class TTelnetForm : public QMainWindow {
   QStringList HostHistory;
   QFont FontDialog;  // the font chosen in the Font dialog or kept from the last run
   uint8_t fontCharset_;
+  // What Copy with Colours writes for ESC: Ctrl+U, what PTT-family editors take for it,
+  // unless the settings say otherwise.
+  char16_t colourEscapeKey_ = u'\x15';
   QString saveFileName_;  // the save dialog's starting file (its folder is the start folder)
   SitePasswords passwords_;
   ScaleToWindow* scaling_ = nullptr;

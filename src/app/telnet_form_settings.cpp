@@ -51,6 +51,7 @@ void TTelnetForm::LoadSettings() {
   if (!stored.fontName.isEmpty()) FontDialog.setFamily(stored.fontName);
   if (stored.fontSize) FontDialog.setPointSize(*stored.fontSize);
   if (stored.fontCharset) fontCharset_ = *stored.fontCharset;
+  if (stored.colourEscapeKey) colourEscapeKey_ = *stored.colourEscapeKey;
   QuillmereTelnet->setFont(FontDialog);
   if (!stored.logFile.isEmpty()) {
     saveFileName_ = stored.logFile;

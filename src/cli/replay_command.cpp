@@ -14,6 +14,8 @@
 #include "cli/options.h"
 #include "cli/screen_picture.h"
 #include "cli/screen_output.h"
+#include "export/ansi_screen.h"
+#include "export/html_screen.h"
 #include "text/visible_text.h"
 #include "record/session_recorder.h"
 #include "session/core/session_core.h"
@@ -23,11 +25,11 @@ namespace quill::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "replay [--lang big5|gb|utf8|uao] [--chunk N] [--repeat N] [--format text|cells|png|none] "
+    "replay [--lang big5|gb|utf8|uao] [--chunk N] [--repeat N] [--format text|cells|png|html|ans|none] "
     "[--output FILE] [--font FAMILY] [--font-size PIXELS] [--row-spacing N] [--blink-phase 0|1] "
     "[--scale N] [--replies FILE] [--term TYPE] [--log FILE] [--record FILE.cast] FILE|-";
 
-enum class ScreenFormat { Text, Cells, Png, None };
+enum class ScreenFormat { Text, Cells, Png, Html, Ans, None };
 
 struct ReplayOptions {
   TLangType lang = TLangType::Big5;
@@ -49,8 +51,10 @@ ScreenFormat ParseFormat(std::string_view value) {
   if (value == "text") return ScreenFormat::Text;
   if (value == "cells") return ScreenFormat::Cells;
   if (value == "png") return ScreenFormat::Png;
+  if (value == "html") return ScreenFormat::Html;
+  if (value == "ans") return ScreenFormat::Ans;
   if (value == "none") return ScreenFormat::None;
-  throw ArgumentError("--format takes text, cells, png or none, not '" + std::string(value) + "'");
+  throw ArgumentError("--format takes text, cells, png, html, ans or none, not '" + std::string(value) + "'");
 }
 
 ReplayOptions ParseOptions(std::span<char* const> args) {
@@ -157,7 +161,10 @@ std::unique_ptr<SessionRecorder> StartRecorder(SessionCore& core, const std::str
 void PrintScreen(const Terminal& terminal, ScreenFormat format, const PictureOptions& picture) {
   if (format == ScreenFormat::None) return;
   if (format == ScreenFormat::Png) return WriteScreenPicture(terminal, picture);
-  const std::string out = format == ScreenFormat::Text ? ScreenText(terminal) : ScreenCellsJson(terminal);
+  const std::string out = format == ScreenFormat::Text   ? ScreenText(terminal)
+                          : format == ScreenFormat::Html ? ScreenHtml(terminal)
+                          : format == ScreenFormat::Ans  ? ScreenAnsi(terminal)
+                                                         : ScreenCellsJson(terminal);
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

@@ -33,6 +33,19 @@ void ViewWindow::ScrollBy(int lines) { MoveFrom(origin_, lines); }
 
 void ViewWindow::ShowColumn(int col) { col_ = std::clamp(col, 0, MaxCol); }
 
+void ViewWindow::ShowRingLine(int ringLine, int rows) {
+  if (Modulo(int64_t(ringLine) - origin_, Terminal::RingSize) < rows) return;
+  const int ahead = Modulo(int64_t(ringLine) - liveOrigin_, Terminal::RingSize);
+  if (ahead < rows) {
+    origin_ = liveOrigin_;  // on the live screen
+    return;
+  }
+  // The window's first line `back` lines behind the live screen's shows the line on
+  // row back - behind.
+  const int behind = Terminal::RingSize - ahead;
+  MoveFrom(liveOrigin_, behind + rows / 2);
+}
+
 void ViewWindow::ResetToLive() {
   origin_ = liveOrigin_;
   col_ = 0;

@@ -39,6 +39,9 @@ class ViewWindow {
   void ScrollBy(int lines);
   // The first ring column shown, 0 to MaxCol.
   void ShowColumn(int col);
+  // Shows ring line `ringLine` (a kept one) unless the window shows it already: in the
+  // middle of the window where the kept lines allow.
+  void ShowRingLine(int ringLine, int rows);
   // Back to the live screen and its first column.
   void ResetToLive();
   // The screen scrolled up: the window stays on the live screen, unless it is being

@@ -94,7 +94,8 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   bool blinkSeen = false;
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
-      blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r);
+      blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r,
+                                      found_.Matches().empty() ? nullptr : &found_);
   PaintBrowseHighlight(p);
   PaintLinkUnderline(p);
   if (!preedit_.isEmpty()) PaintPreedit(p);

@@ -22,6 +22,7 @@
 #include "bbs/reader_lists.h"
 #include "session/session.h"
 #include "session/session_types.h"
+#include "terminal/screen_search.h"
 #include "terminal/session_types.h"
 #include "view/caret_style.h"
 #include "view/wheel_accumulator.h"
@@ -99,6 +100,14 @@ class TQuillmereTelnet : public QWidget {
   void PasteFromClipboard();
   void SelectAll();
   bool HasSelection() const { return session_->Term().View().Sel().FSelActive; }
+
+  // --- Find -----------------------------------------------------------------------
+  // The matches of a find, marked on the screen, and (scroll) the window moved to the
+  // current one.
+  void ShowFound(MatchCursor found, bool scroll = true);
+  const MatchCursor& Found() const { return found_; }
+  // The find is over: no marks, the window back on the live screen.
+  void EndFind();
 
   // --- Caret ----------------------------------------------------------------------
   // Moves the caret to the cursor cell.
@@ -223,6 +232,7 @@ class TQuillmereTelnet : public QWidget {
   QElapsedTimer browseSent_;    // since a click last sent keys
   AccessibleTextNotifier* a11y_;
   PicturePreview* preview_;
+  MatchCursor found_;
 };
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "terminal/screen_search.h"
 #include "terminal/terminal.h"
 #include "view/block_shapes.h"
 #include "view/box_lines.h"
@@ -50,6 +51,30 @@ CellMetrics LogicalCell(CellMetrics& device, double ratio) {
 // The reader's marks: dimmed text in dark grey, highlighted text black on bright yellow.
 constexpr uint8_t kDimGrey = 8;
 constexpr uint8_t kHighlightYellow = 11;
+
+// Marks the cells of ring line `line` that a find matched: 1, or 2 for its current
+// match. Returns whether any were.
+bool MarkFound(const MatchCursor* found, int line, uint8_t* marks) {
+  if (!found) return false;
+  bool any = false;
+  const std::vector<TextMatch>& matches = found->Matches();
+  for (size_t k = 0; k < matches.size(); ++k) {
+    if (matches[k].ringLine != line) continue;
+    const int end = std::min(matches[k].col + matches[k].cells, int(Terminal::LineCells));
+    std::fill(marks + matches[k].col, marks + end, int(k) == found->Current() ? 2 : 1);
+    any = true;
+  }
+  return any;
+}
+
+// Black on yellow for a match, on green for the current one.
+CellColours Found(CellColours c, uint8_t mark) {
+  if (mark) {
+    c.fg = 0;
+    c.bg = mark == 2 ? 10 : 11;
+  }
+  return c;
+}
 
 }  // namespace
 
@@ -146,7 +171,7 @@ CellColours ScreenPainter::Marked(CellColours colours, bool selected, int row, i
 }
 
 bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
-                             bool blinkHidden, int row) {
+                             bool blinkHidden, int row, const MatchCursor* found) {
   // A cell so large that its row could not be allocated paints nothing.
   if (device_.width <= 0 || device_.height <= 0 || row_.isNull()) return false;
   if (images_.size() > kMaxImages) images_.clear();
@@ -155,10 +180,12 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
   const int first = terminal.View().Col();
   const int end = first + terminal.FCols;
   bool blinkSeen = false;
+  uint8_t marks[Terminal::LineCells + 1] = {};  // the cell after the last, for a right half
+  const bool marked = MarkFound(found, line, marks);
   for (int col = first, x = 0; col < end; ++col, x += w) {
     const ScreenCell& cell = terminal.Cell(line, col);
     const bool selected = selection.IsCellSelected(row, col, first);
-    const CellColours c = Marked(ColoursOf(cell.attr, selected), selected, row, col);
+    const CellColours c = Found(Marked(ColoursOf(cell.attr, selected), selected, row, col), marked ? marks[col] : 0);
     blinkSeen |= c.blinks;
     const bool hidden = blinkHidden && c.blinks;
     const char16_t code = cell.ch.code;
@@ -166,7 +193,8 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
       case ckWideLeft: {
         const ScreenCell& right = terminal.Cell(line, col + 1);
         const bool rightSelected = selection.IsCellSelected(row, col + 1, first);
-        const CellColours rc = Marked(ColoursOf(right.attr, rightSelected), rightSelected, row, col + 1);
+        const CellColours rc = Found(Marked(ColoursOf(right.attr, rightSelected), rightSelected, row, col + 1),
+                                     marked ? marks[col + 1] : 0);
         blinkSeen |= rc.blinks;
         if (hidden) {
           FillCells(x, 2, rc.bg);  // both cells in the right half's background

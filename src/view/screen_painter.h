@@ -22,6 +22,7 @@ class QPainter;
 
 namespace quill {
 
+class MatchCursor;
 class Terminal;
 
 class ScreenPainter {
@@ -37,8 +38,10 @@ class ScreenPainter {
 
   // Paints window row `row` into its band (top row × cell height). blinkHidden: the
   // blink phase that hides blinking text. Returns whether the row holds a blinking cell.
-  // Paints nothing when the cells are too large for their row to be allocated.
-  bool PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection, bool blinkHidden, int row);
+  // Paints nothing when the cells are too large for their row to be allocated. found:
+  // the matches of a find, drawn in the find's colours (its current one apart).
+  bool PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection, bool blinkHidden, int row,
+                const MatchCursor* found = nullptr);
   // Cells to paint dimmed or highlighted from now on (the reader's lists); a selected
   // cell shows as selected.
   void SetReaderMarks(std::vector<ReaderMark> marks) { marks_ = std::move(marks); }

@@ -130,6 +130,11 @@ TEST_F(SettingsStoreTest, CaretFontPositionAndLogFile) {
   EXPECT_EQ(s.fontSize, 14);
   EXPECT_EQ(s.fontCharset, 136);  // the low 8 bits
   EXPECT_EQ(s.logFile, u"/tmp/a b/s.LOG");
+  for (const auto& [text, key] : std::initializer_list<std::pair<const char*, std::optional<char16_t>>>{
+           {"\\x15", u'\x15'}, {"\\e", u'\x1b'}, {"*", u'*'}, {"\\x1", std::nullopt}, {"ab", std::nullopt}, {"", std::nullopt}}) {
+    Put({{"色彩跳脫鍵", QString::fromUtf8(text)}});
+    EXPECT_EQ(SettingsStore(Path()).Load().colourEscapeKey, key) << text;
+  }
 }
 
 TEST_F(SettingsStoreTest, WritesUnderTheChineseNames) {

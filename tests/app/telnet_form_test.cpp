@@ -72,8 +72,8 @@ TEST(TelnetForm, FirstStartShowsTheDesignState) {
             (QStringList{"Remote Server&R)...", "Site &Book...", "Pr&oxy...", "Play Recording(&P)...", "Disconnect(&D)", "-", "Exit(&X)"}));
   EXPECT_EQ(form->miConnectExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(MenuCaptions(form->miEdit),
-            (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "&Reader Lists...", "-", "Change Tab Name",
-                         "Big5<-->GB Translate"}));
+            (QStringList{"Copy(&C)", "Past(&V)", "Select All(&A)", "Copy with C&olours", "-", "&Find...",
+                         "E&xport Screen...", "&Reader Lists...", "-", "Change Tab Name", "Big5<-->GB Translate"}));
   EXPECT_EQ(MenuCaptions(form->miTerm), (QStringList{"Cursor Style(&C)", "Character Set", "Local Echo", "Auto Wrap", "Double-byte Cursor", "Picture Preview(&P)",
                                                      "&Mouse Browsing", "-", "Zoom In(&I)", "Zoom Out(&O)", "Actual Size(&A)", "Scale to Window(&W)", "-",
                                                      "Start Recording(&L)...", "Stop Recording(&S)", "Record Session(&R)...",

@@ -144,7 +144,7 @@ TEST_F(ReplayCommand, BadArgumentsGiveOneLineAndStatus2) {
       "replay --chunk 0 " + input,
       "replay --repeat -3 " + input,
       "replay --chunk 12x " + input,
-      "replay --format html " + input,
+      "replay --format svg " + input,
       "replay --bogus " + input,
       "replay " + input + " " + input,
       "replay --chunk",

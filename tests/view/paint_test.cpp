@@ -304,3 +304,34 @@ TEST_F(ViewTest, CellsTooLargeToAllocatePaintNothing) {
 
 }  // namespace
 }  // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+// A find's matches: black on yellow, the current one black on green, both halves of a
+// double-width character; the cells around keep their colours.
+TEST_F(ViewTest, FindMatchesArePaintedCurrentOneApart) {
+  Feed("\x1b[44mab\x1b[m \xa4\xa4 ab");  // blue "ab", 中, then plain "ab"
+  MatchCursor found;
+  found.Reset(FindText(Term(), u"b"));
+  ASSERT_EQ(found.Matches().size(), 2u);
+  std::vector<TextMatch> matches = found.Matches();
+  matches.push_back(FindText(Term(), u"中")[0]);
+  found.Reset(matches);  // the current one is 中
+  view.ShowFound(found);
+  const QImage picture = Picture();
+  const int area = view.CellWidth() * view.CellHeight();
+  const struct {
+    int col, cells;
+    uint8_t bg;
+  } cells[] = {{0, 1, 4}, {1, 1, 11}, {2, 1, 0}, {3, 2, 10}, {5, 1, 0}, {6, 1, 0}, {7, 1, 11}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.col);
+    EXPECT_GT(Count(picture, CellRect(c.col, 0, c.cells), TermPalette[c.bg]), c.cells * area / 3);
+  }
+  view.EndFind();
+  EXPECT_EQ(Count(Picture(), CellRect(1, 0), TermPalette[11]), 0);
+}
+
+}  // namespace
+}  // namespace quill::test
