@@ -29,6 +29,7 @@ class QTimer;
 namespace quill {
 
 class AccessibleTextNotifier;
+class FramePacer;
 class ScreenPainter;
 
 class TQuillmereTelnet : public QWidget {
@@ -183,6 +184,7 @@ class TQuillmereTelnet : public QWidget {
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;
   AccessibleTextNotifier* a11y_;
+  FramePacer* pacer_;
 };
 
 }  // namespace quill
