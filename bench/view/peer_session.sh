@@ -1,5 +1,25 @@
-# Shared by the window benchmarks against peer terminals (source it; the caller keeps
-# the pids array and kills its entries on exit).
+# Shared by the window benchmarks against peer terminals: source it, then call
+# peer_bench_setup.
+
+# peer_bench_setup BUILD_DIR [BINARY...]: checks that quillmere, quillmere-cli and the
+# BINARYs (paths under BUILD_DIR) are built and the peers installed; makes $work (gone on
+# exit, with every process in $pids), builds $work/xpixels, starts Xvfb and the echo host.
+peer_bench_setup() {
+  local build=$1 binary tool
+  shift
+  for binary in src/app/quillmere src/cli/quillmere-cli "$@"; do
+    [[ -x "$build/$binary" ]] || { echo "build $(basename "$binary") first" >&2; exit 2; }
+  done
+  for tool in Xvfb xterm mlterm qterminal telnet; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/packages.txt)" >&2; exit 2; }
+  done
+  work=$(mktemp -d)
+  pids=()
+  trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+  cc -O2 -Wall -Wextra -o "$work/xpixels" "$(dirname "${BASH_SOURCE[0]}")/xpixels.c" -lX11 -lXtst
+  start_xvfb "$work"
+  start_echo_host "$work" "$build"
+}
 
 # start_xvfb WORK: an Xvfb of its own (display number it picks itself, never reset when
 # the last window closes); sets DISPLAY, and HOME to a fresh WORK/home so that no

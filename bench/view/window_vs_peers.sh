@@ -21,25 +21,8 @@ top=$(cd "$here/../.." && pwd)
 build=$(realpath "${1:-$top/build/release}")
 runs=${2:-5}
 megabytes=${3:-8}
-for binary in src/app/quillmere src/cli/quillmere-cli bench/view/view_harness; do
-  [[ -x "$build/$binary" ]] || { echo "build $(basename "$binary") first" >&2; exit 2; }
-done
-for tool in Xvfb xterm mlterm qterminal telnet; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/packages.txt)" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cc -O2 -Wall -Wextra -o "$work/xpixels" "$here/xpixels.c" -lX11 -lXtst
 source "$here/peer_session.sh"
-start_xvfb "$work"
-start_echo_host "$work" "$build"
+peer_bench_setup "$build" bench/view/view_harness
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 mbps() { python3 -c "print('%.1f' % ($bytes / 1048576 / $1))"; }

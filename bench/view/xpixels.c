@@ -5,11 +5,15 @@
  *     starts CMD and prints the seconds until the screen shows a blue band (at least
  *     3000 pixels whose blue stands far above red and green: the benchmark host's first
  *     screen starts with a full blue row).
- *   xpixels latency PRESSES X Y W H
+ *   xpixels wait-blue TIMEOUT
+ *     waits until the screen shows such a band.
+ *   xpixels latency PRESSES
  *     PRESSES times: presses and releases the key 'x' through XTest, then polls the
- *     region (X, Y, W, H) until it holds at least 20 blue pixels more than before the
- *     press; prints each latency in milliseconds, one a line, then "median MS". The
- *     host echoes each key on a blue background, so a blinking caret never counts.
+ *     strip of the screen from the top of the blue band down (the rows below it, where
+ *     the echo goes) until it holds at least 20 blue pixels more than before the press;
+ *     prints each latency in milliseconds, one a line, then "median MS". The host echoes
+ *     each key on a blue background, so a blinking caret never counts. A small strip
+ *     keeps each look at the screen short, and so the figures fine.
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -55,9 +59,19 @@ static int CountBlue(Display* display, int x, int y, int w, int h, int limit) {
   return blue;
 }
 
-static int FirstPaint(Display* display, double timeout, char** command) {
+// Seconds from start until the screen shows the blue band, or -1 after timeout.
+static double WaitBlue(Display* display, double start, double timeout) {
   const int width = DisplayWidth(display, DefaultScreen(display));
   const int height = DisplayHeight(display, DefaultScreen(display));
+  while (Now() - start < timeout) {
+    if (CountBlue(display, 0, 0, width, height, 3000) >= 3000) return Now() - start;
+    Sleep(0.002);
+  }
+  fprintf(stderr, "xpixels: no blue band within %.0f s\n", timeout);
+  return -1;
+}
+
+static int FirstPaint(Display* display, double timeout, char** command) {
   const double start = Now();
   const pid_t child = fork();
   if (child == 0) {
@@ -65,19 +79,11 @@ static int FirstPaint(Display* display, double timeout, char** command) {
     perror(command[0]);
     _exit(127);
   }
-  while (Now() - start < timeout) {
-    if (CountBlue(display, 0, 0, width, height, 3000) >= 3000) {
-      printf("%.3f\n", Now() - start);
-      kill(child, SIGTERM);
-      waitpid(child, NULL, 0);
-      return 0;
-    }
-    Sleep(0.002);
-  }
-  fprintf(stderr, "xpixels: no blue band within %.0f s\n", timeout);
+  const double seconds = WaitBlue(display, start, timeout);
+  if (seconds >= 0) printf("%.3f\n", seconds);
   kill(child, SIGTERM);
   waitpid(child, NULL, 0);
-  return 1;
+  return seconds < 0;
 }
 
 static int CompareDoubles(const void* a, const void* b) {
@@ -85,7 +91,23 @@ static int CompareDoubles(const void* a, const void* b) {
   return x < y ? -1 : x > y;
 }
 
-static int Latency(Display* display, int presses, int x, int y, int w, int h) {
+// The first row of the screen with a blue run of at least 100 pixels, or -1.
+static int BandTop(Display* display) {
+  const int width = DisplayWidth(display, DefaultScreen(display));
+  const int height = DisplayHeight(display, DefaultScreen(display));
+  for (int y = 0; y < height; ++y)
+    if (CountBlue(display, 0, y, width, 1, 100) >= 100) return y;
+  return -1;
+}
+
+static int Latency(Display* display, int presses) {
+  const int top = BandTop(display);
+  if (top < 0) {
+    fprintf(stderr, "xpixels: no blue band on the screen\n");
+    return 1;
+  }
+  const int x = 0, y = top, w = DisplayWidth(display, DefaultScreen(display));
+  const int h = DisplayHeight(display, DefaultScreen(display)) - top < 160 ? DisplayHeight(display, DefaultScreen(display)) - top : 160;
   const KeyCode key = XKeysymToKeycode(display, XK_x);
   double* times = calloc((size_t)presses, sizeof *times);
   for (int i = 0; i < presses; ++i) {
@@ -123,8 +145,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argc >= 4 && strcmp(argv[1], "first-paint") == 0) return FirstPaint(display, atof(argv[2]), argv + 3);
-  if (argc == 7 && strcmp(argv[1], "latency") == 0)
-    return Latency(display, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
-  fprintf(stderr, "usage: xpixels first-paint TIMEOUT CMD [ARG...] | latency PRESSES X Y W H\n");
+  if (argc == 3 && strcmp(argv[1], "wait-blue") == 0) return WaitBlue(display, Now(), atof(argv[2])) < 0;
+  if (argc == 3 && strcmp(argv[1], "latency") == 0) return Latency(display, atoi(argv[2]));
+  fprintf(stderr, "usage: xpixels first-paint TIMEOUT CMD [ARG...] | wait-blue TIMEOUT | latency PRESSES\n");
   return 2;
 }

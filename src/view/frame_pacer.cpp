@@ -16,17 +16,31 @@ void FramePacer::Changed(const QRegion& region) {
   waiting_ += region;
   if (timer_.isActive()) return;
   const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : intervalMs_;
-  if (since >= intervalMs_)
+  if (flushed_ || since >= intervalMs_)
     Flush();
   else
     timer_.start(int(intervalMs_ - since));
 }
 
-void FramePacer::Painted() { sincePaint_.start(); }
+void FramePacer::Follow(const QRegion& region) {
+  if (timer_.isActive())
+    waiting_ += region;
+  else
+    flush_(region);
+}
+
+// Only paints of changes count: the caret's own do not hold the next changes back.
+void FramePacer::Painted() {
+  if (!flushed_) return;
+  flushed_ = false;
+  sincePaint_.start();
+}
 
 void FramePacer::Flush() {
   const QRegion region = std::exchange(waiting_, QRegion());
-  if (!region.isEmpty()) flush_(region);
+  if (region.isEmpty()) return;
+  flushed_ = true;
+  flush_(region);
 }
 
 int FramePacer::FrameIntervalMs(double refreshRate) {

@@ -15,9 +15,13 @@ class FramePacer final : public QObject {
   // flush(region) asks for the region to be painted; interval is one frame.
   FramePacer(std::function<void(const QRegion&)> flush, int intervalMs, QObject* parent = nullptr);
 
-  // The region has changed: passed on now when a frame has gone by since the last
-  // paint, else merged with the others waiting and passed on when it has.
+  // The region has changed: passed on now when a frame has gone by since changes were
+  // last painted (or changes passed on wait for their paint still), else merged with
+  // the others waiting and passed on when it has.
   void Changed(const QRegion& region);
+  // A region that goes with the changed ones (the caret that follows the text): it
+  // waits with them while they wait, else goes at once and delays nothing.
+  void Follow(const QRegion& region);
   // A paint has been done.
   void Painted();
 
@@ -30,6 +34,7 @@ class FramePacer final : public QObject {
   std::function<void(const QRegion&)> flush_;
   int intervalMs_;
   QElapsedTimer sincePaint_;
+  bool flushed_ = false;  // changes passed on and not painted yet
   QRegion waiting_;
   QTimer timer_;
 };

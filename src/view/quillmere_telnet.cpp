@@ -171,10 +171,10 @@ QRect TQuillmereTelnet::CaretRect() const {
 }
 
 void TQuillmereTelnet::RepaintCaret() {
-  // Paced with the rows, so that the caret never runs ahead of the text it follows.
-  if (!caretDrawn_.isNull()) pacer_->Changed(caretDrawn_);
+  // With the rows while they wait, so that the caret never runs ahead of its text.
+  if (!caretDrawn_.isNull()) pacer_->Follow(caretDrawn_);
   caretDrawn_ = QRect();
-  pacer_->Changed(CaretRect());
+  pacer_->Follow(CaretRect());
 }
 
 void TQuillmereTelnet::UpdateCaret() {
