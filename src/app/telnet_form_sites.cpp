@@ -26,7 +26,7 @@ void TTelnetForm::miConnectSiteBookClick() {
   if (dialog.exec() == QDialog::Accepted) ConnectSite(dialog.Chosen());
 }
 
-bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name) {
+bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name, bool newPage) {
   const SiteStore::Loaded loaded = Sites().Load();
   const int index = loaded.error.isEmpty() ? loaded.book.Find(name.toStdString()) : -1;
   if (index < 0) {
@@ -37,8 +37,13 @@ bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name) {
     ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), why);
     return false;
   }
-  OpenSite(QuillmereTelnet, loaded.book.Records()[size_t(index)].site);
-  PageExtControl1->setTabText(0, QString::fromStdString(loaded.book.Records()[size_t(index)].site.name));
+  const Site& site = loaded.book.Records()[size_t(index)].site;
+  if (newPage) {
+    ConnectSite(site);
+    return true;
+  }
+  OpenSite(QuillmereTelnet, site);
+  PageExtControl1->setTabText(0, QString::fromStdString(site.name));
   return true;
 }
 
