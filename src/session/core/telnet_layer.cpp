@@ -83,12 +83,16 @@ constexpr auto kEscapeParameterBytes = [] {
 
 bool IsEscapeParameterByte(uint8_t b) { return kEscapeParameterBytes[b]; }
 
-// The number of parameter bytes bytes[0, count) starts with. Colour sequences are
-// digits and ';' but for their ends, so those are tested eight at a time.
+// The number of parameter bytes bytes[0, count) starts with. Long runs are digits and
+// ';' but for their ends, so those are tested eight at a time.
 int ParameterRunLength(const uint8_t* bytes, int count) {
   static_assert(std::endian::native == std::endian::little);
   constexpr uint64_t kHigh = 0x8080808080808080ull;
+  // Most sequences are short (cursor moves, erases, one colour): their few bytes one
+  // by one.
   int n = 0;
+  for (const int head = std::min(count, 4); n < head; ++n)
+    if (!IsEscapeParameterByte(bytes[n])) return n;
   for (; n + 8 <= count; n += 8) {
     uint64_t word;
     std::memcpy(&word, bytes + n, sizeof word);
@@ -163,11 +167,15 @@ bool SessionCore::CollectWholeCsi(int& pos, int count) {
     pos += end + 1;
     return true;
   }
-  std::memcpy(FEscBuf, sequence.data(), sequence.size());
   FEscLength = int(sequence.size());  // fewer than kEscBufSize bytes
   FInEscape = true;
   pos += end;
-  CompleteEscape(finalByte);
+  try {
+    CompleteEscape(sequence, finalByte);
+  } catch (...) {
+    std::memcpy(FEscBuf, sequence.data(), sequence.size());  // pending, as if collected
+    throw;
+  }
   FInEscape = false;
   pos += 1;
   return true;
@@ -360,17 +368,21 @@ void SessionCore::CollectEscape(uint8_t b) {
 }
 
 void SessionCore::CompleteEscape(uint8_t finalByte) {
+  CompleteEscape(std::span<const uint8_t>(FEscBuf, size_t(FEscLength)), finalByte);
+}
+
+void SessionCore::CompleteEscape(std::span<const uint8_t> sequence, uint8_t finalByte) {
   if (Logs(ltLogControl)) {
     static constexpr std::u16string_view kPrefix = u"\r\n↗ <ESC>";
     static constexpr std::u16string_view kSuffix = u" ↗";
     char16_t line[kPrefix.size() + kEscBufSize + 1 + kSuffix.size()];
     size_t n = kPrefix.copy(line, kPrefix.size());
-    for (int i = 0; i < FEscLength; ++i) line[n++] = char16_t(FEscBuf[i]);
+    for (const uint8_t b : sequence) line[n++] = char16_t(b);
     line[n++] = char16_t(finalByte);
     n += kSuffix.copy(line + n, kSuffix.size());
     LogText(std::u16string_view(line, n));
   }
-  terminal_.ExecuteEscape(std::span<const uint8_t>(FEscBuf, size_t(FEscLength)), finalByte);
+  terminal_.ExecuteEscape(sequence, finalByte);
   FEscLength = 0;
 }
 
