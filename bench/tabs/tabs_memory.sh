@@ -29,7 +29,8 @@ trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; bash "$
 
 bash "$bbs/build.sh" "$bbshome" >"$work/build.log" 2>&1 || { echo "the BBS did not build" >&2; tail "$work/build.log" >&2; exit 1; }
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-bash "$bbs/start.sh" "$port" "$bbshome" >"$work/bbs.log" 2>&1 || { echo "the BBS did not start" >&2; cat "$work/bbs.log" >&2; exit 1; }
+# Without the lock's descriptor: the server's daemons must not hold the lock after us.
+bash "$bbs/start.sh" "$port" "$bbshome" >"$work/bbs.log" 2>&1 9>&- || { echo "the BBS did not start" >&2; cat "$work/bbs.log" >&2; exit 1; }
 
 source "$top/bench/view/peer_session.sh"
 start_xvfb "$work"
