@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
   TelnetForm.show();
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() >= 3 && arguments.size() % 2 == 1 && arguments[1] == QLatin1String("--site")) {
+    QStringList names;
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2)
-      if (arguments[i] == QLatin1String("--site")) TelnetForm.ConnectSiteFromCommandLine(arguments[i + 1], i > 1);
+      if (arguments[i] == QLatin1String("--site")) names << arguments[i + 1];
+    TelnetForm.ConnectSitesFromCommandLine(names);
   } else if (arguments.size() == 2)
     TelnetForm.ConnectFromCommandLine(arguments[1]);
   return QApplication::exec();

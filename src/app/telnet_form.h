@@ -47,6 +47,7 @@ class TTelnetForm : public QMainWindow {
   // user, when the book has no such site or cannot be read.
   // The site on the first page, or with newPage on a page of its own when that is busy.
   bool ConnectSiteFromCommandLine(const QString& name, bool newPage = false);
+  void ConnectSitesFromCommandLine(const QStringList& names);
   // Opens the site on the active page when it is idle, else on a new one, captioned
   // with the site's name.
   void ConnectSite(const Site& site);
