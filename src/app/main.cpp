@@ -1,5 +1,5 @@
 // quillmere: the desktop program. Optional arguments: a host name to open by Telnet, or
-// --site NAME, a site of the site book.
+// --site NAME, a site of the site book; each further --site NAME opens on a page of its own.
 #include <QApplication>
 #include <QIcon>
 
@@ -16,9 +16,12 @@ int main(int argc, char** argv) {
   TelnetForm.LoadSettings();
   TelnetForm.show();
   const QStringList arguments = QApplication::arguments();
-  if (arguments.size() == 3 && arguments[1] == QLatin1String("--site"))
-    TelnetForm.ConnectSiteFromCommandLine(arguments[2]);
-  else if (arguments.size() == 2)
+  if (arguments.size() >= 3 && arguments.size() % 2 == 1 && arguments[1] == QLatin1String("--site")) {
+    QStringList names;
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2)
+      if (arguments[i] == QLatin1String("--site")) names << arguments[i + 1];
+    TelnetForm.ConnectSitesFromCommandLine(names);
+  } else if (arguments.size() == 2)
     TelnetForm.ConnectFromCommandLine(arguments[1]);
   return QApplication::exec();
 }

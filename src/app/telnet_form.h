@@ -51,7 +51,9 @@ class TTelnetForm : public QMainWindow {
   void ConnectFromCommandLine(const QString& argument);
   // "quillmere --site NAME": the first session opens the site; false, after telling the
   // user, when the book has no such site or cannot be read.
-  bool ConnectSiteFromCommandLine(const QString& name);
+  // The site on the first page, or with newPage on a page of its own when that is busy.
+  bool ConnectSiteFromCommandLine(const QString& name, bool newPage = false);
+  void ConnectSitesFromCommandLine(const QStringList& names);
   // Opens the site on the active page when it is idle, else on a new one, captioned
   // with the site's name.
   void ConnectSite(const Site& site);

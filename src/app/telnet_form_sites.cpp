@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <string.h>
 
@@ -27,7 +28,7 @@ void TTelnetForm::miConnectSiteBookClick() {
   if (dialog.exec() == QDialog::Accepted) ConnectSite(dialog.Chosen());
 }
 
-bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name) {
+bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name, bool newPage) {
   const SiteStore::Loaded loaded = Sites().Load();
   const int index = loaded.error.isEmpty() ? loaded.book.Find(name.toStdString()) : -1;
   if (index < 0) {
@@ -38,9 +39,30 @@ bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name) {
     ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("QuillmereTelnet"), why);
     return false;
   }
-  OpenSite(QuillmereTelnet, loaded.book.Records()[size_t(index)].site);
-  PageExtControl1->setTabText(0, QString::fromStdString(loaded.book.Records()[size_t(index)].site.name));
+  const Site& site = loaded.book.Records()[size_t(index)].site;
+  if (newPage) {
+    ConnectSite(site);
+    return true;
+  }
+  OpenSite(QuillmereTelnet, site);
+  PageExtControl1->setTabText(0, QString::fromStdString(site.name));
   return true;
+}
+
+// Each on a page of its own, the next opened once the page before holds its connection:
+// a page still connecting counts as free and would be taken again.
+void TTelnetForm::ConnectSitesFromCommandLine(const QStringList& names) {
+  if (names.isEmpty() || !ConnectSiteFromCommandLine(names.front())) return;
+  auto* timer = new QTimer(this);
+  timer->setInterval(20);
+  connect(timer, &QTimer::timeout, this, [this, timer, rest = names.mid(1)]() mutable {
+    if (rest.isEmpty()) {
+      timer->deleteLater();
+      return;
+    }
+    if (PageBusy(CurrentSession()) && !ConnectSiteFromCommandLine(rest.takeFirst(), true)) rest.clear();
+  });
+  timer->start();
 }
 
 void TTelnetForm::ConnectSite(const Site& site) {

@@ -46,46 +46,6 @@ int WriteOctal(uint8_t index, uint8_t* out) {
   return 2;
 }
 
-void ApplySgrValue(CellAttribute& pen, uint32_t value) {
-  switch (value) {
-    case 0:
-      pen = CellAttribute{0, 7};
-      break;
-    case 1:
-      pen.flags |= cfBold;
-      break;
-    case 4:
-    case 38:
-      pen.flags |= cfUnderline;
-      break;
-    case 5:
-      pen.flags |= cfBlink;
-      break;
-    case 7:
-      pen.flags |= cfReverse;
-      break;
-    case 8:
-      pen.flags = 0;
-      break;
-    case 10:
-      pen.flags &= uint16_t(~(cfAltFont | cfLineDrawing));
-      break;
-    case 11:
-      pen.flags |= cfAltFont;
-      break;
-    case 12:
-      pen.flags |= cfLineDrawing;
-      break;
-    case 39:
-      pen.flags &= uint16_t(~cfUnderline);
-      break;
-    default:
-      if (value >= 30 && value <= 37) pen.colour = uint8_t((pen.colour & 0xF0) | (value - 30));
-      if (value >= 40 && value <= 47) pen.colour = uint8_t((pen.colour & 0x0F) | ((value - 40) * 16));
-      break;  // 2, 22, 24, 25, 27, 49 and the rest change nothing
-  }
-}
-
 }  // namespace
 
 ParsedNumber ParseNumber(std::span<const uint8_t> escBuf, int pos) {
@@ -413,23 +373,13 @@ void Terminal::SelectGraphicRendition(std::span<const uint8_t> escBuf) {
     FPen = CellAttribute{0, 7};
     return;
   }
-  MarkCodePageBySgrRepeat(escBuf.subspan(1));
-  // One pass over the parameters: each ends at ';', the last one at the end or at the
-  // first byte that is neither a digit nor ';'.
-  CellAttribute pen = FPen;
-  uint32_t value = 0;  // wraps modulo 2^32, as ParseNumber does
-  for (const uint8_t b : escBuf.subspan(1)) {
-    if (IsDigit(b)) {
-      value = value * 10 + uint32_t(b - '0');
-    } else if (b == ';') {
-      ApplySgrValue(pen, value);
-      value = 0;
-    } else {
-      break;
-    }
-  }
-  ApplySgrValue(pen, value);
-  FPen = pen;
+  // Only the five bytes of a marking form can count; anything else ends a repeat.
+  const std::span<const uint8_t> params = escBuf.subspan(1);
+  if (params.size() == 5)
+    MarkCodePageBySgrRepeat(params);
+  else
+    FSgrRepeat = 0;
+  FPen = sgrEffects_.Get(params).AppliedTo(FPen);
 }
 
 // A host marks the text that follows as Korean by sending SGR 42;32 three times in a

@@ -7,6 +7,7 @@
 
 #include "terminal/screen_cell.h"
 #include "terminal/session_types.h"
+#include "terminal/sgr_effect.h"
 #include "terminal/terminal_owner.h"
 #include "terminal/view_window.h"
 
@@ -102,6 +103,8 @@ class Terminal {
   // Carries out one complete escape sequence: escBuf holds the bytes after ESC
   // without the final byte.
   void ExecuteEscape(std::span<const uint8_t> escBuf, uint8_t finalByte);
+  // ExecuteEscape for the final byte 'm', the most frequent, without the dispatch.
+  void SelectGraphicRendition(std::span<const uint8_t> escBuf);
 
   ScreenCell& Cell(int ringLine, int col) { return FCells[ringLine][col]; }
   const ScreenCell& Cell(int ringLine, int col) const { return FCells[ringLine][col]; }
@@ -161,12 +164,12 @@ class Terminal {
   void BackTab(uint32_t n);
   void SetMode(std::span<const uint8_t> escBuf, bool set);
   void SetScrollRegion(std::span<const uint8_t> escBuf);
-  void SelectGraphicRendition(std::span<const uint8_t> escBuf);
   void MarkCodePageBySgrRepeat(std::span<const uint8_t> params);
   void ReportColours(uint8_t order);
 
   TerminalOwner& owner_;
   TerminalDamage damage_;
+  SgrEffectCache sgrEffects_;
   bool FCursorHidden = false;
   ViewWindow view_{FOrigin, FRingWrapped};
   ScreenCell FCells[RingSize][LineCells];

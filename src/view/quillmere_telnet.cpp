@@ -5,12 +5,14 @@
 #include <QInputMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 #include <cmath>
 
 #include "view/device_cells.h"
 #include "view/picture_preview.h"
+#include "view/frame_pacer.h"
 #include "view/screen_painter.h"
 #include "view/terminal_accessible.h"
 
@@ -19,7 +21,12 @@ namespace quill {
 TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
     : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)),
       a11y_(new AccessibleTextNotifier(this)),
-      preview_(new PicturePreview(this)) {
+      preview_(new PicturePreview(this)),
+      pacer_(new FramePacer([this](const QRegion& region) { update(region); },
+                            FramePacer::FrameIntervalMs(QGuiApplication::primaryScreen()
+                                                            ? QGuiApplication::primaryScreen()->refreshRate()
+                                                            : 0),
+                            this)) {
   InstallTerminalAccessible();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -41,7 +48,7 @@ void TQuillmereTelnet::ConnectSession() {
   TelnetSession* s = session_.get();
   connect(s, &TelnetSession::rowsChanged, this, &TQuillmereTelnet::InvalidateRows);
   connect(s, &TelnetSession::repaintAll, this, [this] {
-    update();
+    pacer_->Changed(rect());
     a11y_->RowsChanged();
   });
   connect(s, &TelnetSession::caretMoved, this, [this] {
@@ -80,14 +87,17 @@ void TQuillmereTelnet::Disconnect() { session_->Disconnect(); }
 // --- Painting --------------------------------------------------------------------------
 
 void TQuillmereTelnet::InvalidateRows(quint32 rows) {
-  // Qt merges the bands and paints them once, on the next turn of the event loop; the
-  // screen reader hears of them as often.
+  // The bands are painted once, at the display's pace; the screen reader hears of them
+  // after every read.
   a11y_->RowsChanged();
+  QRegion bands;
   for (int r = 0; rows != 0; ++r, rows >>= 1)
-    if (rows & 1u) update(0, r * FCellHeight, width(), FCellHeight);
+    if (rows & 1u) bands += QRect(0, r * FCellHeight, width(), FCellHeight);
+  pacer_->Changed(bands);
 }
 
 void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
+  pacer_->Painted();
   const Terminal& term = session_->Term();
   QPainter p(this);
   painter_->SetReaderMarks(readerLists_ ? FindReaderMarks(term, *readerLists_) : std::vector<ReaderMark>{});
@@ -194,9 +204,10 @@ QRect TQuillmereTelnet::CaretRect() const {
 }
 
 void TQuillmereTelnet::RepaintCaret() {
-  if (!caretDrawn_.isNull()) update(caretDrawn_);
+  // With the rows while they wait, so that the caret never runs ahead of its text.
+  if (!caretDrawn_.isNull()) pacer_->Follow(caretDrawn_);
   caretDrawn_ = QRect();
-  update(CaretRect());
+  pacer_->Follow(CaretRect());
 }
 
 void TQuillmereTelnet::UpdateCaret() {

@@ -35,6 +35,7 @@ namespace quill {
 
 class AccessibleTextNotifier;
 class PicturePreview;
+class FramePacer;
 class ScreenPainter;
 
 class TQuillmereTelnet : public QWidget {
@@ -233,6 +234,7 @@ class TQuillmereTelnet : public QWidget {
   AccessibleTextNotifier* a11y_;
   PicturePreview* preview_;
   MatchCursor found_;
+  FramePacer* pacer_;
 };
 
 }  // namespace quill

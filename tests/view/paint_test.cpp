@@ -1,5 +1,6 @@
 // Pictures painted by the widget: palette and flags, selection, the two-colour
 // double-width character, line drawing, fonts and cell metrics, blinking.
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -258,13 +259,18 @@ class PaintWatcher : public QObject {
   QRegion region;
 };
 
-TEST_F(ViewTest, ReadsOfOneEventLoopTurnArePaintedOnceOnlyWhereTheyChanged) {
+// The view shown and painted, its paints counted from now on.
+void WatchPaints(TQuillmereTelnet& view, PaintWatcher& watcher) {
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  PaintWatcher watcher;
   view.installEventFilter(&watcher);
   RunEvents(50);
   watcher.paints = 0;
+}
+
+TEST_F(ViewTest, ReadsOfOneEventLoopTurnArePaintedOnceOnlyWhereTheyChanged) {
+  PaintWatcher watcher;
+  WatchPaints(view, watcher);
   for (const char* row : {"2", "6", "10"}) Feed(std::string("\x1b[") + row + ";1Hxyz");
   EXPECT_EQ(watcher.paints, 0);
   RunEvents(50);
@@ -274,6 +280,25 @@ TEST_F(ViewTest, ReadsOfOneEventLoopTurnArePaintedOnceOnlyWhereTheyChanged) {
   // The caret's cell may join them: it follows the cursor.
   EXPECT_TRUE((watcher.region - bands).boundingRect().height() <= view.CellHeight()) << watcher.region.rectCount();
   EXPECT_TRUE((bands - watcher.region).isEmpty());
+}
+
+// A host that floods the session is painted once a display frame, not after every read,
+// and its last read still reaches the screen.
+TEST_F(ViewTest, AFloodOfReadsIsPaintedAtTheDisplaysPace) {
+  PaintWatcher watcher;
+  WatchPaints(view, watcher);
+  QElapsedTimer clock;
+  clock.start();
+  constexpr int kReads = 40;
+  for (int read = 0; read < kReads; ++read) {
+    Feed("\x1b[" + std::to_string(read % 24 + 1) + ";1Hflood");
+    QCoreApplication::processEvents();  // one read per turn of the event loop
+  }
+  // Frames are at least 4 ms apart whatever the screen's rate.
+  EXPECT_LE(watcher.paints, clock.elapsed() / 4 + 2) << "in " << clock.elapsed() << " ms";
+  RunEvents(100);
+  const QRect lastBand(0, ((kReads - 1) % 24) * view.CellHeight(), view.width(), view.CellHeight());
+  EXPECT_TRUE((QRegion(lastBand) - watcher.region).isEmpty());
 }
 
 // The same painter draws replay pictures; it matches the widget pixel for pixel.

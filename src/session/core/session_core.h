@@ -109,6 +109,7 @@ class SessionCore final : private TerminalOwner {
   void EndSubnegotiation();
   void CollectEscape(uint8_t b);
   void CompleteEscape(uint8_t finalByte);
+  void CompleteEscape(std::span<const uint8_t> sequence, uint8_t finalByte);
   int HandleGroundByte(const uint8_t* bytes, int count);
   void SetLocalEchoFromHost(bool on);
   bool InGroundState() const { return FTelnetVerb == 0 && !FInSubneg && !FIacSeen && !FInEscape; }

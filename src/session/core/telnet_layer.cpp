@@ -2,6 +2,7 @@
 // hands text and controls to the terminal, one byte or one character per call.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -82,6 +83,35 @@ constexpr auto kEscapeParameterBytes = [] {
 
 bool IsEscapeParameterByte(uint8_t b) { return kEscapeParameterBytes[b]; }
 
+// The number of parameter bytes bytes[0, count) starts with. Long runs are digits and
+// ';' but for their ends, so those are tested eight at a time.
+int ParameterRunLength(const uint8_t* bytes, int count) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  // Most sequences are short (cursor moves, erases, one colour): their few bytes one
+  // by one.
+  int n = 0;
+  for (const int head = std::min(count, 4); n < head; ++n)
+    if (!IsEscapeParameterByte(bytes[n])) return n;
+  for (; n + 8 <= count; n += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + n, sizeof word);
+    // Each byte's high bit: set where the byte is 0x30..0x3B (no borrow crosses bytes),
+    // then cleared where it is ':' (0x3A), the one byte there that ends a sequence.
+    const uint64_t high = word | kHigh;
+    const uint64_t inRange = (high - 0x3030303030303030ull) & ~(high - 0x3C3C3C3C3C3C3C3Cull) & ~word & kHigh;
+    const uint64_t colons = word ^ 0x3A3A3A3A3A3A3A3Aull;  // zero bytes where ':'
+    const uint64_t notColon = (((colons & ~kHigh) + ~kHigh) | colons) & kHigh;
+    const uint64_t digitOrSemicolon = inRange & notColon;
+    if (digitOrSemicolon != kHigh) {
+      n += std::countr_zero(~digitOrSemicolon & kHigh) / 8;
+      break;
+    }
+  }
+  while (n < count && IsEscapeParameterByte(bytes[n])) ++n;
+  return n;
+}
+
 bool IsTextByte(uint8_t b) { return b >= 32 && b != IAC; }
 
 bool IsDesignator(uint8_t b) { return b == '(' || b == ')' || b == '*' || b == '+'; }
@@ -120,20 +150,32 @@ void SessionCore::RunTelnetLoop(int count) {
 // in one step when no ESC cuts it short and it fits the escape buffer: the state goes
 // through the same changes as when the bytes are collected one by one, so a failure
 // while it is carried out leaves pos and the state as that would. Returns false for
-// any other sequence, having changed nothing but the unused escape buffer.
+// any other sequence, having changed nothing.
 bool SessionCore::CollectWholeCsi(int& pos, int count) {
   const uint8_t* const bytes = FRecvBuf + pos;
   const int available = std::min(count - pos, kEscBufSize + 1);
   if (available < 3 || bytes[1] != '[') return false;
-  // Copied while scanning: a handful of bytes, cheaper than a copy afterwards.
-  FEscBuf[0] = '[';
-  int end = 2;
-  for (; end < available && IsEscapeParameterByte(bytes[end]); ++end) FEscBuf[end - 1] = bytes[end];
+  const int end = 2 + ParameterRunLength(bytes + 2, available - 2);
   if (end == available || bytes[end] == ESC) return false;
-  FEscLength = end - 1;  // '[' and the parameters: fewer than kEscBufSize bytes
+  const uint8_t finalByte = bytes[end];
+  // '[' and the parameters are read where they lie. Only a sequence whose failure
+  // would leave it pending needs them in the escape buffer: SGR changes nothing but
+  // the pen and cannot fail, when it is not logged.
+  const std::span<const uint8_t> sequence(bytes + 1, size_t(end - 1));
+  if (finalByte == 'm' && !Logs(ltLogControl)) {
+    terminal_.SelectGraphicRendition(sequence);
+    pos += end + 1;
+    return true;
+  }
+  FEscLength = int(sequence.size());  // fewer than kEscBufSize bytes
   FInEscape = true;
   pos += end;
-  CompleteEscape(bytes[end]);
+  try {
+    CompleteEscape(sequence, finalByte);
+  } catch (...) {
+    std::memcpy(FEscBuf, sequence.data(), sequence.size());  // pending, as if collected
+    throw;
+  }
   FInEscape = false;
   pos += 1;
   return true;
@@ -326,17 +368,21 @@ void SessionCore::CollectEscape(uint8_t b) {
 }
 
 void SessionCore::CompleteEscape(uint8_t finalByte) {
+  CompleteEscape(std::span<const uint8_t>(FEscBuf, size_t(FEscLength)), finalByte);
+}
+
+void SessionCore::CompleteEscape(std::span<const uint8_t> sequence, uint8_t finalByte) {
   if (Logs(ltLogControl)) {
     static constexpr std::u16string_view kPrefix = u"\r\n↗ <ESC>";
     static constexpr std::u16string_view kSuffix = u" ↗";
     char16_t line[kPrefix.size() + kEscBufSize + 1 + kSuffix.size()];
     size_t n = kPrefix.copy(line, kPrefix.size());
-    for (int i = 0; i < FEscLength; ++i) line[n++] = char16_t(FEscBuf[i]);
+    for (const uint8_t b : sequence) line[n++] = char16_t(b);
     line[n++] = char16_t(finalByte);
     n += kSuffix.copy(line + n, kSuffix.size());
     LogText(std::u16string_view(line, n));
   }
-  terminal_.ExecuteEscape(std::span<const uint8_t>(FEscBuf, size_t(FEscLength)), finalByte);
+  terminal_.ExecuteEscape(sequence, finalByte);
   FEscLength = 0;
 }
 

@@ -66,6 +66,12 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
        "\x1b[2;5H\xa6\x72\tx\x1b[?25l\n\xff\xff\xa4"},
       // Beyond the last column a character is dropped whole, however the read cuts it:
       // its remaining bytes never run as an escape or a Telnet command.
+      // Parameter runs are scanned eight bytes at a time: runs that end on every byte of
+      // a word, by bytes next to the digits' range, by digits with the high bit set.
+      {"parameters in words of eight", TLangType::UTF8,
+       "\x1b[1;2;3;4;5;6;7;8;9;30;41mA\x1b[12345678 Hb\x1b[1;31;4\xb1mC\x1b[1;2;3;4:5mD\x1b[12;3456<7mE"
+       "\x1b[?1234567=8;2hF\x1b[0;1;2;3;42;32mG\x1b[1;37;44/mH\x1b[2;3>mI\x1b[5;1@J\x1b[42;32m\x1b[42;32m"
+       "\x1b[42;32mK"},
       {"UTF-8 beyond the last column", TLangType::UTF8, "hello\x1b[648C\xf0\x1b[2J"},
       {"UTF-8 beyond the last column before IAC", TLangType::UTF8,
        "\x1b[648C\xf0[\xff\xfa\x18\x01\xf0"},
