@@ -9,9 +9,12 @@ namespace quill {
 
 PageAttention::PageAttention(TQuillmereTelnet* view) : QObject(view), view_(view) {
   TelnetSession* session = &view->Session();
+  bellWait_.setSingleShot(true);
+  bellWait_.setInterval(kBellGraceMs);
+  connect(&bellWait_, &QTimer::timeout, this, &PageAttention::Tell);
   connect(session, &TelnetSession::beep, this, [this] {
     bell_ = true;
-    Later();
+    if (!bellWait_.isActive()) bellWait_.start();
   });
   connect(session, &TelnetSession::rowsChanged, this, &PageAttention::ScreenChanged);
   connect(session, &TelnetSession::repaintAll, this, &PageAttention::ScreenChanged);
@@ -28,7 +31,7 @@ void PageAttention::ScreenChanged() {
   shown_ = std::move(found);
 }
 
-// The bell and the star line of one message come in the same read: told once, after it.
+// A message is told once its read is done, with the bell that came before it.
 void PageAttention::Later() {
   if (scheduled_) return;
   scheduled_ = true;
@@ -37,6 +40,7 @@ void PageAttention::Later() {
 
 void PageAttention::Tell() {
   scheduled_ = false;
+  bellWait_.stop();
   const QString text = !pending_.isEmpty() ? pending_ : bell_ ? tr("Bell") : QString();
   pending_.clear();
   bell_ = false;

@@ -1,9 +1,11 @@
 #pragma once
 // What on one page asks for the reader: an instant message from another user (the
-// host's star line) or a bell. Both in one read are told once, as the message; a
-// message still on the screen is not told again.
+// host's star line) or a bell. A bell waits a moment for the star line the host sends
+// with it, often in a later read: both are told once, as the message. A message still on
+// the screen is not told again.
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 #include "bbs/instant_message.h"
@@ -11,6 +13,8 @@
 namespace quill {
 
 class TQuillmereTelnet;
+
+inline constexpr int kBellGraceMs = 300;
 
 class PageAttention : public QObject {
   Q_OBJECT
@@ -32,6 +36,7 @@ class PageAttention : public QObject {
   QString pending_;
   bool bell_ = false;
   bool scheduled_ = false;
+  QTimer bellWait_;  // a bell alone is told when it runs out
 };
 
 }  // namespace quill

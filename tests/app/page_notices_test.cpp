@@ -2,12 +2,15 @@
 // active one), with the star line as the PTT server sent it.
 #include "app/page_notices.h"
 
+#include <QTest>
+
 #include <QFile>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include "app/page_attention.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
 
@@ -49,7 +52,7 @@ TEST(PageNotices, MessagesAndBellsCountUntilThePageComesToTheFront) {
   p.Feed(0, Recorded("message_1_main_menu.bin"));
   EXPECT_EQ(p.notices.Count(p.tabs->widget(0)), 0) << "a screen without a message or a bell";
   p.Feed(0, "\a");
-  EXPECT_EQ(p.tabs->tabText(0), u"page 0 (1)");
+  ASSERT_TRUE(WaitFor([&] { return p.tabs->tabText(0) == u"page 0 (1)"; })) << "a bell alone, after its wait";
   EXPECT_TRUE(p.tabs->tabBar()->tabTextColor(0).isValid());
   p.Feed(0, Recorded("message_2_instant.bin"));  // the bell and the star line: one notice
   EXPECT_EQ(p.tabs->tabText(0), u"page 0 (2)");
@@ -69,6 +72,25 @@ TEST(PageNotices, ASiteThatDoesNotWantThemIsLeftAlone) {
   p.Feed(1, Recorded("message_2_instant.bin"));
   EXPECT_EQ(p.tabs->tabText(1), u"page 1");
   p.Feed(0, "\a");  // in front, but the window is not active
+  EXPECT_TRUE(WaitFor([&] { return p.tabs->tabText(0) == u"page 0 (1)"; }));
+}
+
+// The host's bell and its star line often come in separate reads: one notice, the message.
+TEST(PageNotices, ABellFollowedByTheStarLineInALaterReadIsToldOnceAsTheMessage) {
+  Pages p;
+  QStringList told;
+  QObject::connect(new PageAttention(p.views[0]), &PageAttention::Attention,
+                   [&](TQuillmereTelnet*, const QString& text) { told << text; });
+  QByteArray star = Recorded("message_2_instant.bin");
+  ASSERT_TRUE(star.contains('\a'));
+  star.replace('\a', "");
+  p.Feed(0, Recorded("message_1_main_menu.bin"));
+  p.Feed(0, "\a");
+  p.Feed(0, star);
+  QTest::qWait(2 * kBellGraceMs);
+  EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_TRUE(told.first().contains(u':')) << "the message, not the bell: " << told.first().toStdString();
   EXPECT_EQ(p.tabs->tabText(0), u"page 0 (1)");
 }
 
