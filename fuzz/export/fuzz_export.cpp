@@ -11,7 +11,6 @@
 #include <string>
 
 #include "../fuzz_support.h"
-#include "bbs/screen_rows.h"
 #include "export/ansi_screen.h"
 #include "export/html_screen.h"
 #include "session/core/session_core.h"
@@ -70,9 +69,21 @@ void CheckAnsi(const Terminal& term) {
   }
 }
 
+// A row as the painter shows it: a double-width character once, a lone half or a lead
+// byte waiting for its trail as a blank.
+std::u16string ShownRow(const Terminal& term, int row) {
+  std::u16string text;
+  const int line = term.RingIndex(row);
+  for (int col = 0; col < term.FCols; ++col) {
+    const CellChar& ch = term.Cell(line, col).ch;
+    if (ch.kind == ckWideRight && col > 0 && term.Cell(line, col - 1).ch.kind == ckWideLeft) continue;
+    text += ch.kind == ckNarrow || ch.kind == ckWideLeft ? ShownCode(ch) : u' ';
+  }
+  return text;
+}
+
 void CheckFind(const Terminal& term, uint32_t seed) {
-  const ScreenRows screen = ReadScreen(term);
-  const std::u16string& row = screen.rows[seed % 24];
+  const std::u16string row = ShownRow(term, int(seed % 24));
   if (row.empty()) return;
   const size_t at = (seed >> 5) % row.size();
   const std::u16string piece = row.substr(at, 1 + (seed >> 13) % 4);

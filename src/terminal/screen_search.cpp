@@ -45,7 +45,7 @@ std::vector<TextMatch> FindText(const Terminal& terminal, std::u16string_view ne
       const CellChar& ch = terminal.Cell(line, col).ch;
       starts[length] = col;
       text[length++] = ch.kind == ckNarrow || ch.kind == ckWideLeft ? FoldCase(ShownCode(ch)) : u' ';
-      if (ch.kind == ckWideLeft && col + 1 < terminal.FCols) ++col;
+      if (ch.kind == ckWideLeft && col + 1 < terminal.FCols && terminal.Cell(line, col + 1).ch.kind == ckWideRight) ++col;
     }
     starts[length] = terminal.FCols;
     const std::u16string_view shown(text, length);

@@ -74,6 +74,11 @@ ws_screenshot "$QM_WINDOW" "$SHOT"
 RED=$(convert "$SHOT" -crop 160x24+0+20 txt:- | awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 100 && $5 < 100' | wc -l)
 check "the first tab is marked red" "$([ "$RED" -gt 10 ] && echo yes || echo "no ($RED red pixels)")" yes
 check "the page in front is the peer's" "$(screen_text | grep -c '鵝毛筆電子佈告欄')" 1
+# Picked as a reader would: the message's page comes to the front.
+dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+  org.quillmere.Test.Invoke "uint32:$(field id)" >/dev/null
+sleep 1
+check "picking the notification brings its page to the front" "$(screen_text | grep -c '主功能表')" 1
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed"; cat "$WORK/quillmere.log" "$WORK/sysop.out" "$WORK/notes.log"; exit 1; }
 echo "all checks passed"
