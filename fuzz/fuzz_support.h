@@ -1,6 +1,7 @@
 #pragma once
-// What the fuzz targets share: a session host that drops everything, and the check that
-// stops a run with the broken invariant's name.
+// What the fuzz targets share: a session host that drops everything, the check that
+// stops a run with the broken invariant's name, and the input cut into reads.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,12 @@ inline bool TakeHead(const uint8_t*& data, size_t& size, InputHead& head) {
   data += 2;
   size -= 2;
   return true;
+}
+
+// The next read's size, 1 to `most` bytes of the `left` ones, from the input's seed.
+inline size_t NextChunk(uint32_t& state, size_t left, size_t most) {
+  state = state * 1103515245u + 12345u;
+  return std::min(left, 1 + (state >> 16) % most);
 }
 
 }  // namespace quill::fuzz

@@ -85,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoginClock now = 0ms;
   size_t offset = 0;
   while (offset < size) {
-    state = state * 1103515245u + 12345u;
-    const size_t n = std::min(size - offset, size_t(1 + (state >> 16) % 64));
+    const size_t n = fuzz::NextChunk(state, size - offset, 64);
     core->Receive(data + offset, int(n));
     offset += n;
     now += LoginClock((state >> 8) % 4000);

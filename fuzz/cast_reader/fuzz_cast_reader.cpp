@@ -47,8 +47,7 @@ void RecordAsHostOutput(const uint8_t* data, size_t size) {
   std::string text;
   uint32_t seed = head.seed * 2654435761u + 1;
   while (size > 0) {
-    seed = seed * 1103515245u + 12345u;
-    const size_t n = std::min<size_t>(size, 1 + (seed >> 16) % 64);
+    const size_t n = fuzz::NextChunk(seed, size, 64);
     decoder.Decode({data, n}, lang, text);
     data += n;
     size -= n;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "charset/charset.h"
+#include "text/visible_text.h"
 
 namespace quill {
 
@@ -25,22 +26,11 @@ bool IsTrail(uint8_t b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
 
-// A decoded character in one append (the tables hold single UTF-16 units; 0 and a
-// surrogate, half of a character beyond the BMP, stand for none).
-inline void AppendUnit(std::string& out, char16_t code) {
-  if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) return AppendReplacement(out);
-  char utf8[3];
-  if (code < 0x80) return out.push_back(char(code));
-  if (code < 0x800) {
-    utf8[0] = char(0xC0 | (code >> 6));
-    utf8[1] = char(0x80 | (code & 0x3F));
-    out.append(utf8, 2);
-    return;
-  }
-  utf8[0] = char(0xE0 | (code >> 12));
-  utf8[1] = char(0x80 | ((code >> 6) & 0x3F));
-  utf8[2] = char(0x80 | (code & 0x3F));
-  out.append(utf8, 3);
+// A decoded character (the tables hold single UTF-16 units; 0 and a surrogate, half of a
+// character beyond the BMP, stand for none).
+void AppendUnit(std::string& out, char16_t code) {
+  if (code == 0) return AppendReplacement(out);
+  AppendUtf8(out, code);  // a surrogate comes out as U+FFFD
 }
 
 // The first byte from i on that is not ASCII, or the end; eight bytes a step.

@@ -17,18 +17,28 @@ PictureCache& SharedPictureCache() {
 }
 
 PicturePreview::PicturePreview(QWidget* view)
-    : QObject(view), view_(view), rest_(new QTimer(this)), fetcher_(new PictureFetcher({}, this)),
-      popup_(new PicturePopup(view)) {
+    : QObject(view), view_(view), rest_(new QTimer(this)) {
   rest_->setSingleShot(true);
   rest_->setInterval(kRestMs);
   connect(rest_, &QTimer::timeout, this, &PicturePreview::Show);
+  view->installEventFilter(this);
+}
+
+PictureFetcher& PicturePreview::Fetcher() {
+  if (fetcher_) return *fetcher_;
+  fetcher_ = new PictureFetcher({}, this);
   connect(fetcher_, &PictureFetcher::Fetched, this, [this](const QUrl&, std::shared_ptr<const Picture> picture) {
     SharedPictureCache().Insert(*address_, picture);
-    popup_->ShowPicture(std::move(picture), QCursor::pos());
+    Popup().ShowPicture(std::move(picture), QCursor::pos());
   });
   connect(fetcher_, &PictureFetcher::Failed, this,
-          [this](const QUrl&, const QString& reason) { popup_->ShowText(reason, QCursor::pos()); });
-  view->installEventFilter(this);
+          [this](const QUrl&, const QString& reason) { Popup().ShowText(reason, QCursor::pos()); });
+  return *fetcher_;
+}
+
+PicturePopup& PicturePreview::Popup() {
+  if (!popup_) popup_ = new PicturePopup(view_);
+  return *popup_;
 }
 
 void PicturePreview::SetEnabled(bool on) {
@@ -50,23 +60,23 @@ void PicturePreview::Hover(const std::optional<std::u16string>& link) {
     address_ = std::move(address);
   }
   // Moving on the link before the popup shows starts the rest again.
-  if (address_ && !popup_->isVisible()) rest_->start();
+  if (address_ && !(popup_ && popup_->isVisible())) rest_->start();
 }
 
 void PicturePreview::Hide() {
   rest_->stop();
-  fetcher_->Cancel();  // a fetch in flight reports nothing
-  popup_->hide();
+  if (fetcher_) fetcher_->Cancel();  // a fetch in flight reports nothing
+  if (popup_) popup_->hide();
   address_.reset();
 }
 
 void PicturePreview::Show() {
   if (std::shared_ptr<const Picture> picture = SharedPictureCache().Find(*address_)) {
-    popup_->ShowPicture(std::move(picture), QCursor::pos());
+    Popup().ShowPicture(std::move(picture), QCursor::pos());
     return;
   }
-  popup_->ShowText(tr("Loading…"), QCursor::pos());
-  fetcher_->Fetch(QUrl(*address_));
+  Popup().ShowText(tr("Loading…"), QCursor::pos());
+  Fetcher().Fetch(QUrl(*address_));
 }
 
 bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {

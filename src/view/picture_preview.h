@@ -38,18 +38,19 @@ class PicturePreview : public QObject {
   void Hover(const std::optional<std::u16string>& link);
   void Hide();
 
-  PicturePopup& Popup() const { return *popup_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show();
+  // Made at the first picture link: most pages never show one.
+  PictureFetcher& Fetcher();
+  PicturePopup& Popup();
 
   QWidget* view_;
   QTimer* rest_;
-  PictureFetcher* fetcher_;
-  PicturePopup* popup_;
+  PictureFetcher* fetcher_ = nullptr;
+  PicturePopup* popup_ = nullptr;
   std::optional<QString> address_;  // of the picture link under the pointer
   bool enabled_ = true;
   bool siteAllows_ = true;

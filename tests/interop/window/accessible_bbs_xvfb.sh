@@ -8,18 +8,12 @@ set -uo pipefail
 QM=${1:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli}
 CLI=${2:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli}
 HERE=$(cd "$(dirname "$0")" && pwd)
-BBS=$(realpath -m "$HERE/../../../../shared/bbs")
-[ -x "$BBS/start.sh" ] || { echo "SKIP: no test BBS at $BBS (../shared/bbs beside the source tree)"; exit 77; }
-[ "$(id -u)" = 0 ] || { echo "SKIP: the test BBS needs root"; exit 77; }
-for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+source "$HERE/bbs_window.sh" Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit 77; }
 # The rest runs in a session bus of its own, with the accessibility bus in it.
 if [ -z "${QM_A11Y_BUS:-}" ]; then exec dbus-run-session -- env QM_A11Y_BUS=1 bash "$0" "$@"; fi
 
 source "$HERE/../../app/window_session.sh"
-source "$HERE/../peers/test_bbs_lock.sh"
 WORK=$(mktemp -d /tmp/quill-a11y-bbs.XXXXXX)
 take_test_bbs
 trap 'ws_stop_all; bash "$BBS/stop.sh" "$BBSHOME" >/dev/null 2>&1; rm -rf "$WORK"' EXIT

@@ -10,13 +10,9 @@ QM=${1:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli HOVER.png}
 CLI=${2:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli HOVER.png}
 SHOT=${3:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli HOVER.png}
 HERE=$(cd "$(dirname "$0")" && pwd)
-BBS=$(realpath -m "$HERE/../../../../shared/bbs")
-[ -x "$BBS/start.sh" ] || { echo "SKIP: no test BBS at $BBS (../shared/bbs beside the source tree)"; exit 77; }
-[ "$(id -u)" = 0 ] || { echo "SKIP: the test BBS needs root"; exit 77; }
-for tool in Xvfb xdotool xwd convert xclip; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }; done
+source "$HERE/bbs_window.sh" Xvfb xdotool xwd convert xclip
 source "$HERE/../../app/window_session.sh"
 WORK=$(mktemp -d /tmp/quill-browse.XXXXXX)
-source "$HERE/../peers/test_bbs_lock.sh"
 take_test_bbs
 trap 'ws_stop_all; bash "$BBS/stop.sh" "$BBSHOME" >/dev/null 2>&1; rm -rf "$WORK"' EXIT
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config

@@ -11,17 +11,13 @@ QM=${1:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png}
 CLI=${2:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png}
 SHOT=${3:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png}
 HERE=$(cd "$(dirname "$0")" && pwd)
-BBS=$(realpath -m "$HERE/../../../../shared/bbs")
-[ -x "$BBS/start.sh" ] || { echo "SKIP: no test BBS at $BBS (../shared/bbs beside the source tree)"; exit 77; }
-[ "$(id -u)" = 0 ] || { echo "SKIP: the test BBS needs root"; exit 77; }
-for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }; done
+source "$HERE/bbs_window.sh" Xvfb xdotool
 # Debian's own Python, which has its python3-dbus and python3-gi (another python3 may come first on PATH).
 DEBIAN_PYTHON=/usr/bin/python3
 "$DEBIAN_PYTHON" -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: python3-dbus and python3-gi are missing"; exit 77; }
 source "$HERE/../sites/keyring.sh"  # a D-Bus session of its own
 source "$HERE/../../app/window_session.sh"
 WORK=$(mktemp -d /tmp/quill-notify.XXXXXX)
-source "$HERE/../peers/test_bbs_lock.sh"
 take_test_bbs
 STOPS=()
 trap 'ws_stop_all; for stop in "${STOPS[@]}"; do eval "$stop" >/dev/null 2>&1; done; bash "$BBS/stop.sh" "$BBSHOME" >/dev/null 2>&1; rm -rf "$WORK"' EXIT

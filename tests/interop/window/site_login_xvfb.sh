@@ -11,13 +11,9 @@ QM=${1:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png}
 CLI=${2:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png}
 SHOT=${3:?usage: $0 PATH-TO-quillmere PATH-TO-quillmere-cli SCREENSHOT.png}
 HERE=$(cd "$(dirname "$0")" && pwd)
-BBS=$(realpath -m "$HERE/../../../../shared/bbs")
-[ -x "$BBS/start.sh" ] || { echo "SKIP: no test BBS at $BBS (../shared/bbs beside the source tree)"; exit 77; }
-[ "$(id -u)" = 0 ] || { echo "SKIP: the test BBS needs root"; exit 77; }
-for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }; done
+source "$HERE/bbs_window.sh" Xvfb xdotool
 source "$HERE/../sites/keyring.sh"  # a D-Bus session of its own
 source "$HERE/../../app/window_session.sh"
-source "$HERE/../peers/test_bbs_lock.sh"
 WORK=$(mktemp -d /tmp/quill-site-login.XXXXXX)
 take_test_bbs
 STOPS=()
