@@ -80,6 +80,8 @@ void WriteCells(const Terminal& terminal, int left, int top, int right, int bott
     const auto cell = [&](int col) -> const ScreenCell& { return terminal.Cell(line, viewCol + col); };
     int end = right;
     while (end >= left && IsPlainBlank(cell(end))) --end;
+    // A double-width character shows over a right half overwritten by a blank.
+    if (end >= left && end < right && cell(end).ch.kind == ckWideLeft) ++end;
     for (int col = left; col <= end; ++col) {
       const ScreenCell& c = cell(col);
       setPen(IsBlank(c) ? BlankPen(pen, c.attr) : c.attr);

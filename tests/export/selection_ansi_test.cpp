@@ -25,6 +25,11 @@ TEST_F(SelectionAnsiTest, WritesColourChangesWithTheEditorsEscapeKey) {
   Sgr("7");
   Put("xy");
   Sgr("0");
+  // Row 2: 中 whose right half a plain blank overwrote, the last thing on its row.
+  term().SetCursor(0, 2);
+  Put("\xa4\xa4");
+  term().SetCursor(1, 2);
+  Put(" ");
   const struct {
     Selection sel;
     char16_t escape;
@@ -35,6 +40,7 @@ TEST_F(SelectionAnsiTest, WritesColourChangesWithTheEditorsEscapeKey) {
       {{true, 1, 0, 2, 0}, u'\x1b', u"\x1b[31;44mb\x1b[1m \x1b[0m"},  // half of 中 alone is a blank
       {{true, 4, 1, 9, 1}, u'\x15', u""},                               // default blanks only
       {{false, 0, 0, 5, 1}, u'\x15', u""},
+      {{true, 0, 2, 9, 2}, u'\x15', u"中"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sel.FSelLeft << "," << c.sel.FSelTop << " " << int(c.escape));
