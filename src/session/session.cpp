@@ -154,8 +154,7 @@ void TelnetSession::Disconnect() {
 void TelnetSession::StopBlinkTimer() { FTimer.reset(); }
 
 void TelnetSession::CloseSocket() {
-  if (FConnected && FWebSocket) link_->Flush();
-  if (FConnected && !FWebSocket) FClientSocket->flush();
+  if (FConnected) FlushOutput();
   FClientSocket->abort();
   link_->Abort();
   HandleDisconnectEvent();  // when abort did not report it already
@@ -311,17 +310,23 @@ void TelnetSession::SendText(std::string_view bytes) {
 void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   if (count <= 0 || !FConnected) return;
   if (userData) RecordInput(data, count);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));
   if (FCryptType == TCryptType::SSH) {
     SendSshData(data, count);
-    return;
-  }
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));
-  if (userData) {
+  } else if (userData) {
     const std::string doubled = DoubleIac(bytes);
     WriteStream(doubled.data(), qint64(doubled.size()));
   } else {
     WriteStream(bytes.data(), qint64(bytes.size()));
   }
+  if (userData) FlushOutput();  // a key goes out now, not a turn of the event loop later
+}
+
+void TelnetSession::FlushOutput() {
+  if (FWebSocket)
+    link_->Flush();
+  else
+    FClientSocket->flush();
 }
 
 // --- Blinking ------------------------------------------------------------------------

@@ -242,6 +242,7 @@ class TelnetSession final : public QObject, private SessionHost {
   void ShowReceived(const uint8_t* bytes, int count);
   // Closes the socket; the disconnect event has been handled when it returns.
   void CloseSocket();
+  void FlushOutput();  // what the socket holds goes to the system now
   void StopBlinkTimer();
   void SendToHost(const uint8_t* data, int count, bool userData);
 
