@@ -41,29 +41,13 @@ TErrorEvent ErrorEventOf(QAbstractSocket::SocketError error) {
 TelnetSession::TelnetSession(QObject* parent)
     : QObject(parent),
       core_(std::make_unique<SessionCore>(static_cast<SessionHost&>(*this))),
-      FClientSocket(new QSslSocket(this)),
       link_(new WebSocketLink(this)) {
-  connect(FClientSocket, &QAbstractSocket::connected, this, [this] {
-    // Keystrokes and the SSH handshake are small writes: send them without waiting.
-    FClientSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    if (!FTlsTransport) HandleConnectEvent();
-  });
-  connect(FClientSocket, &QSslSocket::encrypted, this, [this] { HandleConnectEvent(); });
-  connect(FClientSocket, &QAbstractSocket::disconnected, this, [this] { HandleDisconnectEvent(); });
-  connect(FClientSocket, &QIODevice::readyRead, this, [this] { HandleReadEvent(); });
-  // A host that sends without end while the session holds its reading (or a dialog runs)
-  // fills this much, then waits in the system's buffers.
-  FClientSocket->setReadBufferSize(kReadBufferSize);
-  connect(FClientSocket, &QIODevice::bytesWritten, this, [this] { HandleBytesWritten(); });
-  connect(FClientSocket, &QSslSocket::encryptedBytesWritten, this, [this] { HandleBytesWritten(); });
+  // A plain socket until a TLS session asks for one: making a TLS socket loads the TLS
+  // library, which a Telnet or SSH session never needs.
+  UseSocket(false);
   stallTimer_.setSingleShot(true);
   connect(&stallTimer_, &QTimer::timeout, this, [this] { HandleOutputStalled(); });
-  connect(FClientSocket, &QAbstractSocket::errorOccurred, this, [this] { HandleSocketError(); });
-  const auto noteTlsProblems = [this](const QList<QSslError>& errors) {
-    for (const QSslError& e : errors) tlsProblems_ << e.errorString();
-  };
-  connect(FClientSocket, &QSslSocket::sslErrors, this, noteTlsProblems);
-  connect(link_, &WebSocketLink::sslErrors, this, noteTlsProblems);
+  connect(link_, &WebSocketLink::sslErrors, this, &TelnetSession::NoteTlsProblems);
   connect(link_, &WebSocketLink::connected, this, [this] { HandleConnectEvent(); });
   connect(link_, &WebSocketLink::disconnected, this, [this] { HandleDisconnectEvent(); });
   connect(link_, &WebSocketLink::readyRead, this, [this] { HandleReadEvent(); });
@@ -71,6 +55,40 @@ TelnetSession::TelnetSession(QObject* parent)
   connect(link_, &WebSocketLink::failed, this, &TelnetSession::HandleLinkFailure);
   connect(link_, &WebSocketLink::notice, this, &TelnetSession::notice);
 }
+
+// The socket for the next connection: a TLS one or a plain one, made anew when the kind
+// changes.
+void TelnetSession::UseSocket(bool tls) {
+  if (FClientSocket && bool(TlsSocket()) == tls) return;
+  if (FClientSocket) {
+    FClientSocket->disconnect(this);
+    FClientSocket->deleteLater();  // its own signal may be running the caller
+  }
+  FClientSocket = tls ? new QSslSocket(this) : new QTcpSocket(this);
+  connect(FClientSocket, &QAbstractSocket::connected, this, [this] {
+    // Keystrokes and the SSH handshake are small writes: send them without waiting.
+    FClientSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (!FTlsTransport) HandleConnectEvent();
+  });
+  connect(FClientSocket, &QAbstractSocket::disconnected, this, [this] { HandleDisconnectEvent(); });
+  connect(FClientSocket, &QIODevice::readyRead, this, [this] { HandleReadEvent(); });
+  // A host that sends without end while the session holds its reading (or a dialog runs)
+  // fills this much, then waits in the system's buffers.
+  FClientSocket->setReadBufferSize(kReadBufferSize);
+  connect(FClientSocket, &QIODevice::bytesWritten, this, [this] { HandleBytesWritten(); });
+  connect(FClientSocket, &QAbstractSocket::errorOccurred, this, [this] { HandleSocketError(); });
+  if (QSslSocket* socket = TlsSocket()) {
+    connect(socket, &QSslSocket::encrypted, this, [this] { HandleConnectEvent(); });
+    connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] { HandleBytesWritten(); });
+    connect(socket, &QSslSocket::sslErrors, this, &TelnetSession::NoteTlsProblems);
+  }
+}
+
+void TelnetSession::NoteTlsProblems(const QList<QSslError>& errors) {
+  for (const QSslError& e : errors) tlsProblems_ << e.errorString();
+}
+
+QSslSocket* TelnetSession::TlsSocket() const { return qobject_cast<QSslSocket*>(FClientSocket); }
 
 TelnetSession::~TelnetSession() {
   // Nothing is reported from a session being destroyed.
@@ -113,13 +131,14 @@ void TelnetSession::Connect(const QString& host, uint16_t port, const std::strin
     ConnectWebSocket();
     return;
   }
+  UseSocket(FTlsTransport);
   FClientSocket->setProxy(proxy_);
   if (!FTlsTransport) {
     FClientSocket->connectToHost(host, port);
     return;
   }
-  FClientSocket->setSslConfiguration(TlsConfiguration());
-  FClientSocket->connectToHostEncrypted(host, port);  // verifies the certificate against host
+  TlsSocket()->setSslConfiguration(TlsConfiguration());
+  TlsSocket()->connectToHostEncrypted(host, port);  // verifies the certificate against host
 }
 
 QSslConfiguration TelnetSession::TlsConfiguration() const {
@@ -154,8 +173,7 @@ void TelnetSession::Disconnect() {
 void TelnetSession::StopBlinkTimer() { FTimer.reset(); }
 
 void TelnetSession::CloseSocket() {
-  if (FConnected && FWebSocket) link_->Flush();
-  if (FConnected && !FWebSocket) FClientSocket->flush();
+  if (FConnected) FlushOutput();
   FClientSocket->abort();
   link_->Abort();
   HandleDisconnectEvent();  // when abort did not report it already
@@ -311,17 +329,23 @@ void TelnetSession::SendText(std::string_view bytes) {
 void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   if (count <= 0 || !FConnected) return;
   if (userData) RecordInput(data, count);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));
   if (FCryptType == TCryptType::SSH) {
     SendSshData(data, count);
-    return;
-  }
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(count));
-  if (userData) {
+  } else if (userData) {
     const std::string doubled = DoubleIac(bytes);
     WriteStream(doubled.data(), qint64(doubled.size()));
   } else {
     WriteStream(bytes.data(), qint64(bytes.size()));
   }
+  if (userData) FlushOutput();  // a key goes out now, not a turn of the event loop later
+}
+
+void TelnetSession::FlushOutput() {
+  if (FWebSocket)
+    link_->Flush();
+  else
+    FClientSocket->flush();
 }
 
 // --- Blinking ------------------------------------------------------------------------

@@ -26,7 +26,9 @@
 #include "ssh/public_key_auth.h"
 #include "terminal/double_byte_keys.h"
 
+class QSslError;
 class QSslSocket;
+class QTcpSocket;
 
 namespace quill {
 
@@ -242,6 +244,10 @@ class TelnetSession final : public QObject, private SessionHost {
   void ShowReceived(const uint8_t* bytes, int count);
   // Closes the socket; the disconnect event has been handled when it returns.
   void CloseSocket();
+  void FlushOutput();  // what the socket holds goes to the system now
+  void UseSocket(bool tls);
+  QSslSocket* TlsSocket() const;
+  void NoteTlsProblems(const QList<QSslError>& errors);
   void StopBlinkTimer();
   void SendToHost(const uint8_t* data, int count, bool userData);
 
@@ -274,7 +280,7 @@ class TelnetSession final : public QObject, private SessionHost {
   void SubmitLoginEntry();
 
   std::unique_ptr<SessionCore> core_;
-  QSslSocket* FClientSocket;
+  QTcpSocket* FClientSocket = nullptr;  // a QSslSocket for SSL sessions
   WebSocketLink* link_;            // carries WS and WSS connections
   bool FWebSocket = false;         // this connection is carried by link_
   QString webSocketPath_ = QStringLiteral("/");

@@ -12,7 +12,8 @@ namespace quill {
 // TLS output waits twice: before encryption and after it.
 qint64 TelnetSession::UnsentBytes() const {
   if (FWebSocket) return link_->UnsentBytes();
-  return FClientSocket->bytesToWrite() + FClientSocket->encryptedBytesToWrite();
+  const QSslSocket* tls = TlsSocket();
+  return FClientSocket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
 }
 
 bool TelnetSession::ReadingHeld() const { return FHostKeyPending || UnsentBytes() > kMaxUnsent; }

@@ -22,6 +22,8 @@ for _ in $(seq 50); do screen_text | grep -q '請輸入指令' && break; sleep 0
 TEXT=$(screen_text)
 check "Big5 screen shown" "$(grep -c '鵝毛筆電子佈告欄' <<<"$TEXT")" 1
 check "tab caption after connecting" "$(tab_caption)" "127.0.0.1"
+# A Telnet page never loads the TLS library (loading it slows the start).
+check "TLS library not loaded" "$(grep -cE '/tls/|libssl' "/proc/$QM_PID/maps")" 0
 
 ws_focus "$QM_WINDOW"
 xdotool type --delay 40 "hello"

@@ -54,6 +54,11 @@ QByteArray LoopbackHost::ReceivedSoFar() {
   return received_;
 }
 
+QByteArray LoopbackHost::ReceivedWithoutEvents(int timeoutMs) {
+  if (peer_ && peer_->waitForReadyRead(timeoutMs)) received_ += peer_->readAll();
+  return received_;
+}
+
 void LoopbackHost::Close() {
   peer_->disconnectFromHost();
   peer_->flush();

@@ -25,6 +25,8 @@ class LoopbackHost {
   // Waits until at least count bytes have arrived; returns all received so far.
   QByteArray Received(int count, int timeoutMs = 5000);
   QByteArray ReceivedSoFar();
+  // Waits on the host's socket alone, the session's events not run meanwhile.
+  QByteArray ReceivedWithoutEvents(int timeoutMs = 1000);
   void Close();
   bool Connected() const { return peer_ && peer_->state() == QAbstractSocket::ConnectedState; }
 

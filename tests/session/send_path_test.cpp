@@ -44,6 +44,13 @@ TEST_F(SendPath, UserDataHasIacDoubledButRepliesDoNot) {
   EXPECT_EQ(host.Received(8).mid(5), QByteArray("\xFF\xFB\x18", 3));  // IAC WILL TERMINAL-TYPE
 }
 
+TEST_F(SendPath, ATypedKeyLeavesBeforeTheEventLoopTurns) {
+  session.CharMessage(U'x');
+  EXPECT_EQ(host.ReceivedWithoutEvents(), QByteArray("x"));
+  session.SendText(std::string_view("\x1b[A"));  // a cursor key
+  EXPECT_EQ(host.ReceivedWithoutEvents(), QByteArray("x\x1b[A"));
+}
+
 TEST_F(SendPath, TypedCharactersUseTheSessionsCharacterSet) {
   session.WriteLangType(TLangType::Big5);
   session.TypeText(u"中a\r");

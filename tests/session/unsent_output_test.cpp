@@ -2,7 +2,7 @@
 // session stops reading while too much waits to be sent, goes on when the host reads,
 // and gives up on a host that reads nothing for the stall time.
 #include <QSignalSpy>
-#include <QSslSocket>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -105,7 +105,7 @@ class UnsentOutput : public ::testing::Test {
     socket()->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 65536);
     socket()->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 131072);
   }
-  QSslSocket* socket() { return session.findChild<QSslSocket*>(); }
+  QTcpSocket* socket() { return session.findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly); }
 
   UnreadingHost host;
   TelnetSession session;

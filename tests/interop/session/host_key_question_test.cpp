@@ -3,7 +3,7 @@
 // own), and the session goes on reading once it is answered.
 #include <QProcess>
 #include <QSignalSpy>
-#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(HostKeyQuestion, AskedOutsideTheReadEventAndReadingGoesOnAfterTheAnswer) {
   // this later connection only once that has returned.
   bool inReadEvent = false;
   QObject::connect(&session, &TelnetSession::readEvent, [&] { inReadEvent = true; });
-  QObject::connect(session.findChild<QSslSocket*>(), &QIODevice::readyRead, [&] { inReadEvent = false; });
+  QObject::connect(session.findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly), &QIODevice::readyRead, [&] { inReadEvent = false; });
   int questions = 0;
   bool askedInsideReadEvent = false;
   QObject::connect(&session, &TelnetSession::hostKeyQuestion, [&] {
