@@ -34,7 +34,9 @@ bash "$bbs/start.sh" "$port" "$bbshome" >"$work/bbs.log" 2>&1 9>&- || { echo "th
 
 source "$top/bench/view/peer_session.sh"
 start_xvfb "$work"
-"$build/src/cli/quillmere-cli" sites add bbs "telnet://127.0.0.1:$port" --user guest >/dev/null
+# Guest by login steps: a user name would have the window ask a keyring for its password.
+"$build/src/cli/quillmere-cli" sites add bbs "telnet://127.0.0.1:$port" \
+  --login-steps 'expect:請輸入代號|send:guest\r|expect:請按任意鍵繼續|send:\r' >/dev/null
 
 # The per-connection mbbsd processes: children of the listener.
 sessions() {
