@@ -34,13 +34,22 @@ bash "$bbs/start.sh" "$port" "$bbshome" >"$work/bbs.log" 2>&1 9>&- || { echo "th
 
 source "$top/bench/view/peer_session.sh"
 start_xvfb "$work"
-"$build/src/cli/quillmere-cli" sites add bbs "telnet://127.0.0.1:$port" --user guest >/dev/null
+# Guest by login steps: a user name would have the window ask a keyring for its password.
+"$build/src/cli/quillmere-cli" sites add bbs "telnet://127.0.0.1:$port" \
+  --login-steps 'expect:請輸入代號|send:guest\r|expect:請按任意鍵繼續|send:\r' >/dev/null
 
 # The per-connection mbbsd processes: children of the listener.
 sessions() {
   local listener
   listener=$(cat "$bbshome"/run/mbbsd."$port".*.pid 2>/dev/null | head -1)
   ps -o pid= --ppid "$listener" 2>/dev/null | wc -l
+}
+# Those logged in: a session names itself after its user. The BBS turns away guests past
+# its own limit ("too many guests"); those pages stay on its message.
+guests() {
+  local listener
+  listener=$(cat "$bbshome"/run/mbbsd."$port".*.pid 2>/dev/null | head -1)
+  ps -o args= --ppid "$listener" 2>/dev/null | grep -c ': guest *$' || true
 }
 # kB of a /proc/PID/status or smaps_rollup field.
 field() { awk -v name="$2:" '$1 == name {print $2}' "$1"; }
@@ -56,7 +65,7 @@ measure() {  # TABS: the window with that many pages, measured once all are serv
   sleep 5  # logged in, screens drawn, caches filled
   rss=$(field "/proc/$pid/status" VmRSS)
   pss=$(field "/proc/$pid/smaps_rollup" Pss)
-  echo "$count tabs: VmRSS $((rss / 1024)) MB, Pss $((pss / 1024)) MB ($(sessions) BBS sessions)"
+  echo "$count tabs: VmRSS $((rss / 1024)) MB, Pss $((pss / 1024)) MB ($(sessions) BBS sessions, $(guests) logged in as guest)"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   for _ in $(seq 100); do [[ $(sessions) -eq 0 ]] && break; sleep 0.1; done
@@ -65,4 +74,4 @@ measure 1
 one=$rss
 measure "$tabs"
 echo "each further tab: $(( (rss - one) / (tabs - 1) )) kB resident"
-echo "$tabs tabs: $((rss / 1024)) MB resident (goal <= 150 MB)"
+echo "$tabs tabs: $((rss / 1024)) MB resident, $(awk -v rss="$rss" 'BEGIN {printf "%.2f", rss / 1024 / 150}') of the 150 MB goal"

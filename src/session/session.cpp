@@ -116,11 +116,12 @@ void TelnetSession::Connect(const QString& host, uint16_t port, const std::strin
   FHostKeyPending = false;
   FShellOpen = false;
   DropTypedAhead();
-  try {
-    FSSHHandler = MakeSshHandler(userName, password);
-  } catch (const std::exception& e) {  // the system's random source cannot be read
-    FSSHHandler.reset();
-    if (FCryptType == TCryptType::SSH) {
+  // Only SSH needs its handler, whose packet buffers are large: many tabs of Telnet spare them.
+  FSSHHandler.reset();
+  if (FCryptType == TCryptType::SSH) {
+    try {
+      FSSHHandler = MakeSshHandler(userName, password);
+    } catch (const std::exception& e) {  // the system's random source cannot be read
       emit error(TErrorEvent::eeGeneral, kSessionError, QString::fromStdString(e.what()));
       return;
     }

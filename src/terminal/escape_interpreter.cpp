@@ -284,7 +284,7 @@ void Terminal::InsertCharacters(uint32_t n) {
     InvalidateRow(FCursorRow);
     return;
   }
-  ScreenCell* line = FCells[ringLine];
+  ScreenCell* line = Line(ringLine);
   std::copy_backward(line + col, line + (FCols - int(n)), line + FCols);
   BlankCells(ringLine, int(col), int(col + n - 1));
   InvalidateRow(FCursorRow);
@@ -294,7 +294,7 @@ void Terminal::DeleteCharacters(uint32_t n) {
   const int ringLine = CursorRingLine();
   const int64_t col = FCursorCol;
   if (col >= FCols) return;
-  ScreenCell* line = FCells[ringLine];
+  ScreenCell* line = Line(ringLine);
   if (col + n < FCols) std::copy(line + col + n, line + FCols, line + col);
   BlankCells(ringLine, int(std::max<int64_t>(col, FCols - int64_t(n))), FCols - 1);
   InvalidateRow(FCursorRow);

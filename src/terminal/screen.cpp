@@ -12,6 +12,16 @@ namespace quill {
 
 Terminal::Terminal(TerminalOwner& owner) : owner_(owner) {}
 
+ScreenCell* Terminal::StoreLine(int ringLine) {
+  lines_[ringLine] = std::make_unique<ScreenCell[]>(LineCells);
+  return lines_[ringLine].get();
+}
+
+const ScreenCell* Terminal::UnusedLine() {
+  static const ScreenCell unused[LineCells]{};
+  return unused;
+}
+
 int Terminal::ViewRingIndex(int row) const {
   const int line = row + view_.Origin();
   return line > RingSize - 1 ? line - RingSize : line;
@@ -33,7 +43,7 @@ void Terminal::BlankCells(int ringLine, int firstCol, int lastCol) {
   const Lanes keepLanes[3] = {{0, 0xFFFF, 0, 0}, {0xFFFF, 0, 0, 0xFFFF}, {0, 0, 0xFFFF, 0}};
   const Lanes blankLanes[3] = {{ckNarrow, code, pen, ckNarrow}, {code, pen, ckNarrow, code}, {pen, ckNarrow, code, pen}};
 
-  auto* bytes = reinterpret_cast<unsigned char*>(FCells[ringLine] + firstCol);
+  auto* bytes = reinterpret_cast<unsigned char*>(Line(ringLine) + firstCol);
   int col = firstCol;
   for (; col + 4 <= lastCol + 1; col += 4, bytes += 4 * sizeof(ScreenCell)) {
     for (int k = 0; k < 3; ++k) {
@@ -95,8 +105,8 @@ void Terminal::MoveLines(int first, int count, int delta) {
   if (first < 0 || first >= FRows || count < 1 || delta == 0) return;
   constexpr int kMovedCells = LineCells - 1;  // the last column stays where it is
   const auto copyRow = [this](int64_t from, int64_t to) {
-    const ScreenCell* source = FCells[RingIndex(int(from))];
-    std::copy(source, source + kMovedCells, FCells[RingIndex(int(to))]);
+    const ScreenCell* source = Line(RingIndex(int(from)));
+    std::copy(source, source + kMovedCells, Line(RingIndex(int(to))));
   };
   const int64_t lastSource = std::min<int64_t>(int64_t(first) + count - 1, FRows - 1);
   if (delta > 0) {

@@ -1,7 +1,9 @@
 #pragma once
-// The screen model (a ring of 97 lines of 321 cells), text output and the escape
-// interpreter. Qt-free; talks to its session only through TerminalOwner.
+// The screen model (a ring of 97 lines of 321 cells, each stored from its first write),
+// text output and the escape interpreter. Qt-free; talks to its session only through
+// TerminalOwner.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -106,8 +108,11 @@ class Terminal {
   // ExecuteEscape for the final byte 'm', the most frequent, without the dispatch.
   void SelectGraphicRendition(std::span<const uint8_t> escBuf);
 
-  ScreenCell& Cell(int ringLine, int col) { return FCells[ringLine][col]; }
-  const ScreenCell& Cell(int ringLine, int col) const { return FCells[ringLine][col]; }
+  ScreenCell& Cell(int ringLine, int col) { return Line(ringLine)[col]; }
+  const ScreenCell& Cell(int ringLine, int col) const {
+    const ScreenCell* line = lines_[ringLine].get();
+    return line ? line[col] : UnusedLine()[col];
+  }
 
   // Session properties read by text output and changed by escapes.
   TLangType LangType = TLangType::Big5;
@@ -130,6 +135,15 @@ class Terminal {
 
  private:
   // Screen model helpers.
+  // A ring line's cells to write; a line gets its storage at its first write (a tab
+  // seldom fills its scroll-back), as the default cells every line starts with.
+  ScreenCell* Line(int ringLine) {
+    ScreenCell* line = lines_[ringLine].get();
+    return line ? line : StoreLine(ringLine);
+  }
+  [[gnu::cold]] ScreenCell* StoreLine(int ringLine);
+  // What a line without storage holds.
+  static const ScreenCell* UnusedLine();
   void BlankCells(int ringLine, int firstCol, int lastCol);
   int CursorRingLine();
   void SetCursorClamped(int64_t col, int64_t row);
@@ -172,7 +186,7 @@ class Terminal {
   SgrEffectCache sgrEffects_;
   bool FCursorHidden = false;
   ViewWindow view_{FOrigin, FRingWrapped};
-  ScreenCell FCells[RingSize][LineCells];
+  std::unique_ptr<ScreenCell[]> lines_[RingSize];
 };
 
 }  // namespace quill

@@ -124,7 +124,7 @@ int Utf8SequenceLength(uint8_t first) {
 // Cursor, pen and line are kept in locals: the cell stores cannot change them.
 template <bool kRun>
 [[gnu::always_inline]] inline int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText) {
-  ScreenCell* line = FCells[RingIndex(FCursorRow)];
+  ScreenCell* line = Line(RingIndex(FCursorRow));
   const CellAttribute pen = FPen;
   uint32_t penBits;  // the attribute part as one word: one store per cell
   std::memcpy(&penBits, &pen, sizeof penBits);
@@ -244,7 +244,7 @@ bool Terminal::IsLoneAsciiInPlace(const uint8_t* bytes, int count) const {
 }
 
 int Terminal::PutLoneAscii(uint8_t b) {
-  ScreenCell& cell = FCells[RingIndex(FCursorRow)][FCursorCol];
+  ScreenCell& cell = Line(RingIndex(FCursorRow))[FCursorCol];
   cell.ch.kind = ckNarrow;
   cell.ch.code = b;
   cell.attr = FPen;

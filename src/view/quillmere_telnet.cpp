@@ -100,12 +100,12 @@ void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
   pacer_->Painted();
   const Terminal& term = session_->Term();
   QPainter p(this);
-  painter_->SetReaderMarks(readerLists_ ? FindReaderMarks(term, *readerLists_) : std::vector<ReaderMark>{});
+  const std::vector<ReaderMark> marks = readerLists_ ? FindReaderMarks(term, *readerLists_) : std::vector<ReaderMark>{};
   bool blinkSeen = false;
   for (int r = 0; r < term.FRows; ++r)
     if (event->region().intersects(QRect(0, r * FCellHeight, width(), FCellHeight)))
       blinkSeen |= painter_->PaintRow(p, term, term.View().Sel(), session_->BlinkTextHidden(), r,
-                                      found_.Matches().empty() ? nullptr : &found_);
+                                      found_.Matches().empty() ? nullptr : &found_, marks);
   PaintBrowseHighlight(p);
   PaintLinkUnderline(p);
   if (!preedit_.isEmpty()) PaintPreedit(p);
@@ -170,7 +170,7 @@ void TQuillmereTelnet::WriteRowSpacing(uint8_t value) {
 
 void TQuillmereTelnet::RecalcFontMetrics() {
   renderFont_ = RenderFontFor(font());
-  painter_ = std::make_unique<ScreenPainter>(renderFont_, FRowSpacing, PaintRatio(devicePixelRatioF()));
+  painter_ = ScreenPainter::Shared(renderFont_, FRowSpacing, PaintRatio(devicePixelRatioF()));
   FCellWidth = painter_->Metrics().width;
   FCellHeight = painter_->Metrics().height;
   ApplyBounds();

@@ -210,7 +210,7 @@ class TQuillmereTelnet : public QWidget {
   bool BrowseWheel(const QWheelEvent& event);
 
   std::unique_ptr<TelnetSession> session_;
-  std::unique_ptr<ScreenPainter> painter_;
+  std::shared_ptr<ScreenPainter> painter_;  // shared with the widgets that paint alike
   QFont renderFont_;
   int32_t FCellWidth = 0;
   int32_t FCellHeight = 0;

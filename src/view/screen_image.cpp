@@ -10,14 +10,14 @@ namespace quill {
 
 QImage PaintScreenImage(const Terminal& terminal, const QFont& storedFont, uint8_t rowSpacing, bool blinkHidden,
                         double paintRatio) {
-  ScreenPainter painter(RenderFontFor(storedFont), rowSpacing, paintRatio);
-  const CellMetrics& m = painter.Metrics();
+  const std::shared_ptr<ScreenPainter> painter = ScreenPainter::Shared(RenderFontFor(storedFont), rowSpacing, paintRatio);
+  const CellMetrics& m = painter->Metrics();
   QImage image(int(std::lround(terminal.FCols * m.width * paintRatio)),
                int(std::lround(terminal.FRows * m.height * paintRatio)), QImage::Format_RGB32);
   if (image.isNull()) return image;
   image.setDevicePixelRatio(paintRatio);
   QPainter p(&image);
-  for (int row = 0; row < terminal.FRows; ++row) painter.PaintRow(p, terminal, Selection{}, blinkHidden, row);
+  for (int row = 0; row < terminal.FRows; ++row) painter->PaintRow(p, terminal, Selection{}, blinkHidden, row);
   return image;
 }
 

@@ -76,6 +76,22 @@ CellColours Found(CellColours c, uint8_t mark) {
   return c;
 }
 
+// The colours of ring column col on window row `row` after the reader's marks.
+CellColours Marked(CellColours colours, std::span<const ReaderMark> marks, bool selected, int row, int col) {
+  if (selected) return colours;
+  for (const ReaderMark& mark : marks) {
+    if (mark.row != row || col < mark.firstCol || col > mark.lastCol) continue;
+    if (mark.kind == ReaderMarkKind::Dim) {
+      colours.fg = colours.bg == kDimGrey ? 0 : kDimGrey;
+    } else {
+      colours.fg = 0;
+      colours.bg = kHighlightYellow;
+    }
+    break;
+  }
+  return colours;
+}
+
 }  // namespace
 
 CellMetrics ScreenPainter::CellOf(const QFont& renderFont, uint8_t rowSpacing, double paintRatio) {
@@ -93,6 +109,17 @@ ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing, double
            QImage::Format_RGB32) {
   rowBits_ = reinterpret_cast<uint32_t*>(row_.bits());
   rowStride_ = row_.bytesPerLine() / 4;
+}
+
+std::shared_ptr<ScreenPainter> ScreenPainter::Shared(const QFont& renderFont, uint8_t rowSpacing, double paintRatio) {
+  static QHash<QString, std::weak_ptr<ScreenPainter>> inUse;
+  const QString key = renderFont.key() + u'/' + QString::number(rowSpacing) + u'/' + QString::number(paintRatio);
+  std::shared_ptr<ScreenPainter> painter = inUse.value(key).lock();
+  if (painter) return painter;
+  inUse.removeIf([](const auto& entry) { return entry.value().expired(); });
+  painter = std::make_shared<ScreenPainter>(renderFont, rowSpacing, paintRatio);
+  inUse.insert(key, painter);
+  return painter;
 }
 
 QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
@@ -155,23 +182,8 @@ void ScreenPainter::FillCells(int x, int cells, uint8_t bg) {
   for (int y = 0; y < device_.height; ++y, dest += rowStride_) std::fill_n(dest, n, uint32_t(TermPalette[bg]));
 }
 
-CellColours ScreenPainter::Marked(CellColours colours, bool selected, int row, int col) const {
-  if (selected) return colours;
-  for (const ReaderMark& mark : marks_) {
-    if (mark.row != row || col < mark.firstCol || col > mark.lastCol) continue;
-    if (mark.kind == ReaderMarkKind::Dim) {
-      colours.fg = colours.bg == kDimGrey ? 0 : kDimGrey;
-    } else {
-      colours.fg = 0;
-      colours.bg = kHighlightYellow;
-    }
-    break;
-  }
-  return colours;
-}
-
 bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection,
-                             bool blinkHidden, int row, const MatchCursor* found) {
+                             bool blinkHidden, int row, const MatchCursor* found, std::span<const ReaderMark> readerMarks) {
   // A cell so large that its row could not be allocated paints nothing.
   if (device_.width <= 0 || device_.height <= 0 || row_.isNull()) return false;
   if (images_.size() > kMaxImages) images_.clear();
@@ -185,7 +197,7 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
   for (int col = first, x = 0; col < end; ++col, x += w) {
     const ScreenCell& cell = terminal.Cell(line, col);
     const bool selected = selection.IsCellSelected(row, col, first);
-    const CellColours c = Found(Marked(ColoursOf(cell.attr, selected), selected, row, col), marked ? marks[col] : 0);
+    const CellColours c = Found(Marked(ColoursOf(cell.attr, selected), readerMarks, selected, row, col), marked ? marks[col] : 0);
     blinkSeen |= c.blinks;
     const bool hidden = blinkHidden && c.blinks;
     const char16_t code = cell.ch.code;
@@ -193,7 +205,7 @@ bool ScreenPainter::PaintRow(QPainter& painter, const Terminal& terminal, const 
       case ckWideLeft: {
         const ScreenCell& right = terminal.Cell(line, col + 1);
         const bool rightSelected = selection.IsCellSelected(row, col + 1, first);
-        const CellColours rc = Found(Marked(ColoursOf(right.attr, rightSelected), rightSelected, row, col + 1),
+        const CellColours rc = Found(Marked(ColoursOf(right.attr, rightSelected), readerMarks, rightSelected, row, col + 1),
                                      marked ? marks[col + 1] : 0);
         blinkSeen |= rc.blinks;
         if (hidden) {

@@ -7,10 +7,14 @@
 // different colours copies each half from the picture in that half's colours.
 // Pictures and the row buffer are in device pixels, drawn from a font scaled by the
 // paint ratio, so text stays sharp on high-density screens.
+// A painter holds no state of the screen it paints: every widget that paints with the
+// same face, row spacing and ratio shares one (Shared), its glyphs and pictures made once.
 #include <QFont>
 #include <QHash>
 #include <QImage>
 #include <cstdint>
+#include <memory>
+#include <span>
 
 #include "bbs/reader_lists.h"
 #include "view/cell_font.h"
@@ -29,6 +33,8 @@ class ScreenPainter {
  public:
   // paintRatio: device pixels per logical pixel, in quarter steps (see PaintRatio).
   ScreenPainter(const QFont& renderFont, uint8_t rowSpacing, double paintRatio = 1);
+  // The painter of those arguments that is in use, or a new one; it goes with its last user.
+  static std::shared_ptr<ScreenPainter> Shared(const QFont& renderFont, uint8_t rowSpacing, double paintRatio = 1);
 
   // The cell in logical pixels.
   const CellMetrics& Metrics() const { return metrics_; }
@@ -39,12 +45,11 @@ class ScreenPainter {
   // Paints window row `row` into its band (top row × cell height). blinkHidden: the
   // blink phase that hides blinking text. Returns whether the row holds a blinking cell.
   // Paints nothing when the cells are too large for their row to be allocated. found:
-  // the matches of a find, drawn in the find's colours (its current one apart).
+  // the matches of a find, drawn in the find's colours (its current one apart). readerMarks:
+  // cells to paint dimmed or highlighted (the reader's lists); a selected cell shows as
+  // selected.
   bool PaintRow(QPainter& painter, const Terminal& terminal, const Selection& selection, bool blinkHidden, int row,
-                const MatchCursor* found = nullptr);
-  // Cells to paint dimmed or highlighted from now on (the reader's lists); a selected
-  // cell shows as selected.
-  void SetReaderMarks(std::vector<ReaderMark> marks) { marks_ = std::move(marks); }
+                const MatchCursor* found = nullptr, std::span<const ReaderMark> readerMarks = {});
 
  private:
   // Where a character sits in its picture.
@@ -63,8 +68,6 @@ class ScreenPainter {
   // Copies cell `part` (0, or 1 for a right half) of a picture to x in the row buffer.
   void CopyCell(const QImage& image, int part, int x);
   void FillCells(int x, int cells, uint8_t bg);
-  // The colours of ring column col on window row `row` after the reader's marks.
-  CellColours Marked(CellColours colours, bool selected, int row, int col) const;
 
   double ratio_;
   GlyphCache glyphs_;  // at the device pixel size
@@ -75,7 +78,6 @@ class ScreenPainter {
   QImage row_;  // one row of cells, plus room for a double-width character at its end; null when too large
   uint32_t* rowBits_ = nullptr;
   qsizetype rowStride_ = 0;  // in pixels
-  std::vector<ReaderMark> marks_;
 };
 
 }  // namespace quill

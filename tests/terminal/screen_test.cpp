@@ -18,6 +18,25 @@ TEST_F(ScreenTest, StartsAsBlackSpacesWithAWhitePen) {
   EXPECT_FALSE(term().FRingWrapped);
 }
 
+// A terminal holds only the lines it has written: a tab that never scrolls keeps no
+// scroll-back storage. Lines not yet written read as the start's blanks, and writes,
+// blanks and line moves into them keep what they put there.
+TEST_F(ScreenTest, RingLinesTakeStorageOnlyOnceWritten) {
+  EXPECT_LT(sizeof(Terminal), size_t(Terminal::RingSize) * Terminal::LineCells * sizeof(ScreenCell) / 16);
+  const ScreenCell blank{{ckNarrow, 0, 0, u' '}, {0, 0}};
+  const Terminal& reader = term();
+  Put("ab");
+  term().FPen = {cfBold, 0x25};
+  term().MoveLines(0, 1, 5);  // row 0 onto the unwritten row 5
+  term().ClearRows(7, 1);
+  EXPECT_EQ(RowCodes(5, 0, 2), u"ab ");
+  EXPECT_EQ(RowCodes(0, 0, 2), u"ab ");
+  EXPECT_EQ(reader.Cell(term().RingIndex(7), 3).attr, (CellAttribute{cfBold, 0x25}));
+  EXPECT_EQ(reader.Cell(term().RingIndex(7), 80), blank) << "blanked to column 79 only";
+  for (const int line : {6, 40, Terminal::RingSize - 1})
+    for (int col = 0; col < Terminal::LineCells; col += 40) EXPECT_EQ(reader.Cell(line, col), blank) << line;
+}
+
 TEST_F(ScreenTest, RingIndexWrapsAtTheEndOfTheRing) {
   struct Case {
     int origin, row, line;
