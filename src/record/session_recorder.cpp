@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -100,18 +101,41 @@ void SessionRecorder::WriterLoop() {
   }
 }
 
+// Each event's line is made in place: its start, then its text decoded and escaped
+// straight into the buffer, then its end; a read that shows nothing is taken back.
 void SessionRecorder::WriteEntries(const Queue& queue) {
-  if (fd_ < 0) return;
-  lines_.clear();
   size_t offset = 0;
   for (const Entry& entry : queue.entries) {
+    if (fd_ < 0) return;
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(queue.bytes.data()) + offset, entry.size);
     offset += entry.size;
-    text_.clear();
-    (entry.input ? inputDecoder_ : decoder_).Decode(bytes, entry.lang, text_);
-    if (!text_.empty()) AppendCastEvent(lines_, entry.seconds, entry.input ? "i" : "o", text_);
+    HostTextDecoder& decoder = entry.input ? inputDecoder_ : decoder_;
+    const size_t room = kMaxCastEventStart + decoder.Room(bytes.size()) + kCastEventEnd.size();
+    if (linesSize_ + room > kWriteSize) Flush();
+    Reserve(room);
+    char* const text = StartCastEvent(lines_.get() + linesSize_, entry.seconds, entry.input ? 'i' : 'o');
+    char* const end = decoder.Decode(bytes, entry.lang, text);
+    if (end == text) continue;
+    std::memcpy(end, kCastEventEnd.data(), kCastEventEnd.size());
+    linesSize_ = size_t(end - lines_.get()) + kCastEventEnd.size();
   }
-  if (const int error = WriteAll(fd_, lines_)) {
+  Flush();
+}
+
+void SessionRecorder::Reserve(size_t size) {
+  if (linesSize_ + size <= linesCapacity_) return;
+  const size_t capacity = std::max(linesCapacity_ * 2, linesSize_ + size);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(grown.get(), lines_.get(), linesSize_);
+  lines_ = std::move(grown);
+  linesCapacity_ = capacity;
+}
+
+void SessionRecorder::Flush() {
+  const std::string_view lines(lines_.get(), linesSize_);
+  linesSize_ = 0;
+  if (fd_ < 0 || lines.empty()) return;
+  if (const int error = WriteAll(fd_, lines)) {
     ::close(fd_);
     fd_ = -1;
     const std::lock_guard lock(mutex_);

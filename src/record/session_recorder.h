@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -60,11 +61,18 @@ class SessionRecorder final : public ReceiveTap {
   };
   // Beyond this many queued bytes the caller waits for the writer.
   static constexpr size_t kMaxQueued = 8 << 20;
+  // Lines are written in pieces of about this size, small enough that what was just
+  // escaped is still in the cache when the kernel copies it.
+  static constexpr size_t kWriteSize = 256 << 10;
 
   void Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input);
   void ReportFailure();
   void WriterLoop();
   void WriteEntries(const Queue& queue);
+  // Makes room for size more bytes of lines.
+  void Reserve(size_t size);
+  // Writes the lines so far.
+  void Flush();
 
   int fd_ = -1;
   bool withInput_;
@@ -84,8 +92,9 @@ class SessionRecorder final : public ReceiveTap {
   // The writer's own.
   HostTextDecoder decoder_;
   HostTextDecoder inputDecoder_;
-  std::string text_;  // one event's text
-  std::string lines_;  // the lines of one batch
+  std::unique_ptr<char[]> lines_;  // event lines not written yet
+  size_t linesSize_ = 0;
+  size_t linesCapacity_ = 0;
   std::thread writer_;
 };
 
