@@ -46,11 +46,11 @@ JsonPiece UnitPiece(char16_t code) {
 // one look-up and one word written.
 constexpr size_t kTrails = 0xFF - 0x40;  // trail bytes 0x40-0xFE
 struct CodePageText {
-  std::vector<JsonPiece> pairs;        // [(lead - 0x81) * kTrails + trail - 0x40]
+  std::vector<JsonPiece> pairs;        // [PairIndex(lead, trail)]
   std::array<JsonPiece, 128> singles;  // [byte - 0x80]
-
-  const JsonPiece& Pair(uint8_t lead, uint8_t trail) const { return pairs[size_t(lead - 0x81) * kTrails + trail - 0x40]; }
 };
+
+size_t PairIndex(uint8_t lead, uint8_t trail) { return size_t(lead - 0x81) * kTrails + trail - 0x40; }
 
 CodePageText BuildCodePageText(uint32_t codePage) {
   CodePageText text;
@@ -80,12 +80,26 @@ const CodePageText& TextOf(uint32_t codePage) {
   }
 }
 
+// What a byte from 0x80 on starts in UTF-8: a sequence of length bytes (0: none), whose
+// second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+struct Utf8Lead {
+  uint8_t length;
+  uint8_t low;
+  uint8_t high;
+};
+constexpr std::array<Utf8Lead, 128> kUtf8Leads = [] {
+  std::array<Utf8Lead, 128> leads{};
+  for (int b = 0xC2; b <= 0xF4; ++b)
+    leads[size_t(b - 0x80)] = {uint8_t(b <= 0xDF ? 2 : b <= 0xEF ? 3 : 4), uint8_t(b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80),
+                               uint8_t(b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF)};
+  return leads;
+}();
+
 // Writes the ASCII byte at i, and the plain ASCII after it, as JSON; returns where it stopped.
 size_t AsciiText(const uint8_t* in, size_t i, size_t size, char*& out) {
-  const JsonPiece& piece = kJsonAscii[in[i]];
-  if (piece.length == 1) return CopyJsonPlain(in, i, size, out);
-  out = WriteJsonPiece(out, piece);
-  return i + 1;
+  do out = WriteJsonPiece(out, kJsonAscii[in[i]]);
+  while (++i < size && in[i] < 0x80);
+  return i;
 }
 
 // The end of the CSI sequence starting at the ESC in bytes[at], 0 when it is none, or
@@ -141,23 +155,28 @@ std::span<const uint8_t> HostTextDecoder::StripTelnet(std::span<const uint8_t> b
 }
 
 char* HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t codePage, char* out) {
-  const CodePageText& text = TextOf(codePage);
+  // The tables' addresses held here: writes through out may alias anything, so a member
+  // would be read again after each one.
+  const JsonPiece* const pairs = TextOf(codePage).pairs.data();
+  const JsonPiece* const singles = TextOf(codePage).singles.data();
   const uint8_t* const in = bytes.data();
   const size_t size = bytes.size();
   size_t i = 0;
   while (i < size) {
-    const uint8_t b = in[i];
+    uint8_t b = in[i];
     if (b < 0x80) {
       i = AsciiText(in, i, size, out);
       continue;
     }
-    if (IsLead(b) && i + 1 < size && IsTrail(in[i + 1])) {  // most characters
-      out = WriteJsonPiece(out, text.Pair(b, in[i + 1]));
-      i += 2;
+    if (IsLead(b) && i + 1 < size && IsTrail(in[i + 1])) {  // most characters, often in a row
+      do {
+        out = WriteJsonPiece(out, pairs[PairIndex(b, in[i + 1])]);
+        i += 2;
+      } while (i + 1 < size && IsLead(b = in[i]) && IsTrail(in[i + 1]));
       continue;
     }
     if (!IsLead(b)) {
-      out = WriteJsonPiece(out, text.singles[b - 0x80]);
+      out = WriteJsonPiece(out, singles[b - 0x80]);
       ++i;
       continue;
     }
@@ -173,7 +192,7 @@ char* HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t c
     }
     if (trail < size && IsTrail(in[trail])) {
       for (size_t csi = i + 1; csi < trail; ++csi) out = WriteJsonPiece(out, kJsonAscii[in[csi]]);  // CSI bytes are ASCII
-      out = WriteJsonPiece(out, text.Pair(b, in[trail]));
+      out = WriteJsonPiece(out, pairs[PairIndex(b, in[trail])]);
       i = trail + 1;
     } else {
       out = WriteJsonPiece(out, kReplacement);
@@ -193,21 +212,20 @@ char* HostTextDecoder::Utf8Text(std::span<const uint8_t> bytes, char* out) {
       i = AsciiText(in, i, size, out);
       continue;
     }
-    const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-    const uint8_t low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-    const uint8_t high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-    size_t n = 1;
-    while (n < size_t(length) && i + n < size) {
-      const uint8_t c = in[i + n];
-      if (n == 1 ? c < low || c > high : c < 0x80 || c > 0xBF) break;
-      ++n;
+    const Utf8Lead lead = kUtf8Leads[b - 0x80];
+    size_t n = 1;  // the bytes of a well-formed start
+    if (lead.length > 1 && i + 1 < size && in[i + 1] >= lead.low && in[i + 1] <= lead.high) {
+      n = 2;
+      while (n < lead.length && i + n < size && (in[i + n] & 0xC0) == 0x80) ++n;
     }
-    if (n == size_t(length)) {
-      std::memcpy(out, in + i, n);  // well-formed UTF-8 needs no escape
+    if (n == lead.length) {  // well-formed UTF-8 needs no escape
+      if (i + 4 <= size)
+        std::memcpy(out, in + i, 4);  // one word, the bytes after the character written over next
+      else
+        std::memcpy(out, in + i, n);
       out += n;
       i += n;
-    } else if (length != 0 && i + n == size) {
+    } else if (lead.length != 0 && i + n == size) {
       held_.assign(reinterpret_cast<const char*>(in + i), n);
       return out;
     } else {

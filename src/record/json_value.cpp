@@ -24,6 +24,16 @@ constexpr auto kNeedsEscape = [] {
   return table;
 }();
 
+// Whether any of the eight bytes in word needs an escape: the exact SWAR tests for a
+// byte below 0x20 and for a byte equal to '"', '\\' or DEL.
+bool NeedsEscape(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  return ((word - kOnes * 0x20) & ~word & kHigh) | hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) |
+         hasZero(word ^ (kOnes * 0x7F));
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : s_(text) {}
@@ -201,21 +211,19 @@ class Parser {
 
 JsonValue ParseJson(std::string_view text) { return Parser(text).Document(); }
 
-// Written through a pointer into room made beforehand (at most six bytes per byte): the
-// recorder escapes every byte the host sends.
 constexpr std::array<JsonPiece, 128> kJsonAscii = [] {
   constexpr char kHex[] = "0123456789abcdef";
   std::array<JsonPiece, 128> table{};
   for (int b = 0; b < 128; ++b) {
     JsonPiece& piece = table[size_t(b)];
-    const char shortEscape = b == '"'    ? '"'
+    const char shortEscape = b == '"'  ? '"'
                              : b == '\\' ? '\\'
-                             : b == '\b'  ? 'b'
-                             : b == '\f'  ? 'f'
-                             : b == '\n'  ? 'n'
-                             : b == '\r'  ? 'r'
-                             : b == '\t'  ? 't'
-                                          : 0;
+                             : b == '\b' ? 'b'
+                             : b == '\f' ? 'f'
+                             : b == '\n' ? 'n'
+                             : b == '\r' ? 'r'
+                             : b == '\t' ? 't'
+                                         : 0;
     if (shortEscape) {
       piece = {{'\\', shortEscape}, 2};
     } else if (kNeedsEscape[size_t(b)]) {
@@ -227,14 +235,26 @@ constexpr std::array<JsonPiece, 128> kJsonAscii = [] {
   return table;
 }();
 
+// Written through a pointer into room made beforehand (at most six bytes per byte, and
+// a piece's whole word).
 void AppendJsonString(std::string& out, std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t before = out.size();
   out.resize(before + 2 + text.size() * 6 + sizeof(JsonPiece));
   char* p = out.data() + before;
   *p++ = '"';
-  for (size_t i = 0; (i = CopyJsonPlain(bytes, i, text.size(), p)) < text.size(); ++i)
-    p = bytes[i] < 0x80 ? WriteJsonPiece(p, kJsonAscii[bytes[i]]) : (*p = char(bytes[i]), p + 1);
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    for (uint64_t word; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if (NeedsEscape(word)) break;
+    }
+    while (i < text.size() && !kNeedsEscape[uint8_t(text[i])]) ++i;
+    std::memcpy(p, text.data() + start, i - start);
+    p += i - start;
+    if (i == text.size()) break;
+    p = WriteJsonPiece(p, kJsonAscii[uint8_t(text[i++])]);
+  }
   *p++ = '"';
   out.resize(size_t(p - out.data()));
 }

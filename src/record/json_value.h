@@ -55,28 +55,4 @@ inline char* WriteJsonPiece(char* out, const JsonPiece& piece) {
   return out + piece.length;
 }
 
-// Whether all eight bytes of word stand for themselves in a JSON string: ASCII, and
-// none a control, '"', '\\' or DEL (the exact SWAR tests for a zero byte and a byte
-// below 0x20).
-inline bool JsonPlainWord(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHigh = 0x8080808080808080u;
-  const auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  return !((word & kHigh) | ((word - kOnes * 0x20) & ~word & kHigh) | hasZero(word ^ (kOnes * '"')) |
-           hasZero(word ^ (kOnes * '\\')) | hasZero(word ^ (kOnes * 0x7F)));
-}
-
-// Copies text from index i to the first byte that does not stand for itself in a JSON
-// string (a control, '"', '\\', DEL or a byte from 0x80 on) to out, advancing out;
-// returns that byte's index, or size.
-inline size_t CopyJsonPlain(const uint8_t* text, size_t i, size_t size, char*& out) {
-  for (uint64_t word; i + 8 <= size; i += 8, out += 8) {
-    std::memcpy(&word, text + i, 8);
-    if (!JsonPlainWord(word)) break;
-    std::memcpy(out, &word, 8);
-  }
-  while (i < size && text[i] < 0x80 && kJsonAscii[text[i]].length == 1) *out++ = char(text[i++]);
-  return i;
-}
-
 }  // namespace quill

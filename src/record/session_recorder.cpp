@@ -33,6 +33,7 @@ SessionRecorder::SessionRecorder(const std::string& path, const CastHeader& head
     ::close(fd_);
     throw RecordFileError("cannot write " + path + ": " + std::strerror(error));
   }
+  queue_.bytes.reserve(2 * kBatch);  // a batch and the read that fills it, without growing
   writer_ = std::thread(&SessionRecorder::WriterLoop, this);
 }
 
@@ -55,25 +56,23 @@ void SessionRecorder::TypedBytes(std::span<const uint8_t> bytes, TLangType lang)
 void SessionRecorder::Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input) {
   if (bytes.empty()) return;
   const double seconds = std::chrono::duration<double>(clock_() - start_).count();
+  bool wake;
+  std::string failure;
   {
     std::unique_lock lock(mutex_);
     written_.wait(lock, [this] { return queue_.bytes.size() < kMaxQueued; });
+    // The writer waits for a first entry, then for a batch to gather.
+    const size_t queued = queue_.bytes.size();
+    wake = queue_.entries.empty() || (queued < kBatch && queued + bytes.size() >= kBatch);
     queue_.entries.push_back({seconds, lang, input, bytes.size()});
     queue_.bytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!failure_.empty() && !failureReported_) {
+      failureReported_ = true;
+      failure = failure_;
+    }
   }
-  queued_.notify_one();
-  ReportFailure();
-}
-
-void SessionRecorder::ReportFailure() {
-  std::string failure;
-  {
-    const std::lock_guard lock(mutex_);
-    if (failure_.empty() || failureReported_) return;
-    failureReported_ = true;
-    failure = failure_;
-  }
-  onFailure_(failure);
+  if (wake) queued_.notify_one();
+  if (!failure.empty()) onFailure_(failure);
 }
 
 void SessionRecorder::Drain() {
@@ -81,15 +80,19 @@ void SessionRecorder::Drain() {
   written_.wait(lock, [this] { return queue_.entries.empty() && !writing_; });
 }
 
-// Takes the whole queue at a time, so the caller never waits on a write.
+// Takes the whole queue at a time, so the caller never waits on a write. Reads that
+// come fast are taken together, a batch to a wake-up rather than a wake-up to a read,
+// and none waits longer than kGather.
 void SessionRecorder::WriterLoop() {
   Queue taken;
+  taken.bytes.reserve(2 * kBatch);
   for (;;) {
     {
       std::unique_lock lock(mutex_);
       writing_ = false;
       written_.notify_all();
       queued_.wait(lock, [this] { return stop_ || !queue_.entries.empty(); });
+      queued_.wait_for(lock, kGather, [this] { return stop_ || queue_.bytes.size() >= kBatch; });
       if (queue_.entries.empty()) return;  // stopping, and nothing is left
       std::swap(taken, queue_);
       writing_ = true;

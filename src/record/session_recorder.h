@@ -61,12 +61,14 @@ class SessionRecorder final : public ReceiveTap {
   };
   // Beyond this many queued bytes the caller waits for the writer.
   static constexpr size_t kMaxQueued = 8 << 20;
+  // The writer takes the queue when it holds this many bytes or its first entry is this old.
+  static constexpr size_t kBatch = 256 << 10;
+  static constexpr std::chrono::milliseconds kGather{2};
   // Lines are written in pieces of about this size, small enough that what was just
   // escaped is still in the cache when the kernel copies it.
   static constexpr size_t kWriteSize = 256 << 10;
 
   void Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input);
-  void ReportFailure();
   void WriterLoop();
   void WriteEntries(const Queue& queue);
   // Makes room for size more bytes of lines.
