@@ -129,7 +129,7 @@ void SessionRecorder::Reserve(size_t size) {
   if (linesSize_ + size <= linesCapacity_) return;
   const size_t capacity = std::max(linesCapacity_ * 2, linesSize_ + size);
   auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-  std::memcpy(grown.get(), lines_.get(), linesSize_);
+  if (linesSize_ > 0) std::memcpy(grown.get(), lines_.get(), linesSize_);
   lines_ = std::move(grown);
   linesCapacity_ = capacity;
 }
