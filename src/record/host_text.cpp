@@ -95,7 +95,21 @@ constexpr std::array<Utf8Lead, 128> kUtf8Leads = [] {
   return leads;
 }();
 
-// Writes the ASCII byte at i, and the plain ASCII after it, as JSON; returns where it stopped.
+// Copies the run of three-byte characters from i on (most non-ASCII text, CJK among it)
+// outside E0 and ED, whose second bytes are checked by range, a word at a time; returns
+// whether there was one.
+bool ThreeByteChars(const uint8_t* in, size_t& i, size_t size, char*& out) {
+  const size_t start = i;
+  for (; i + 4 <= size; i += 3, out += 3) {
+    const uint32_t word = uint32_t(in[i]) | uint32_t(in[i + 1]) << 8 | uint32_t(in[i + 2]) << 16;
+    if ((word & 0xC0C0F0) != 0x8080E0 || in[i] == 0xE0 || in[i] == 0xED) break;
+    std::memcpy(out, in + i, 4);
+  }
+  return i != start;
+}
+
+// Writes the ASCII from i on as it stands in a JSON string; returns the index of the first
+// byte that is not ASCII, or size.
 size_t AsciiText(const uint8_t* in, size_t i, size_t size, char*& out) {
   do out = WriteJsonPiece(out, kJsonAscii[in[i]]);
   while (++i < size && in[i] < 0x80);
@@ -212,6 +226,7 @@ char* HostTextDecoder::Utf8Text(std::span<const uint8_t> bytes, char* out) {
       i = AsciiText(in, i, size, out);
       continue;
     }
+    if (ThreeByteChars(in, i, size, out)) continue;
     const Utf8Lead lead = kUtf8Leads[b - 0x80];
     size_t n = 1;  // the bytes of a well-formed start
     if (lead.length > 1 && i + 1 < size && in[i + 1] >= lead.low && in[i + 1] <= lead.high) {
