@@ -113,14 +113,13 @@ void SessionRecorder::WriteEntries(const Queue& queue) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(queue.bytes.data()) + offset, entry.size);
     offset += entry.size;
     HostTextDecoder& decoder = entry.input ? inputDecoder_ : decoder_;
-    const size_t room = kMaxCastEventStart + decoder.Room(bytes.size()) + kCastEventEnd.size();
-    if (linesSize_ + room > kWriteSize) Flush();
-    Reserve(room);
+    Reserve(kMaxCastEventStart + decoder.Room(bytes.size()) + kCastEventEnd.size());
     char* const text = StartCastEvent(lines_.get() + linesSize_, entry.seconds, entry.input ? 'i' : 'o');
     char* const end = decoder.Decode(bytes, entry.lang, text);
     if (end == text) continue;
     std::memcpy(end, kCastEventEnd.data(), kCastEventEnd.size());
     linesSize_ = size_t(end - lines_.get()) + kCastEventEnd.size();
+    if (linesSize_ >= kWriteSize) Flush();
   }
   Flush();
 }

@@ -65,7 +65,8 @@ class SessionRecorder final : public ReceiveTap {
   // The writer takes the queue when it holds this many bytes or its first entry is this old.
   static constexpr size_t kBatch = 256 << 10;
   static constexpr std::chrono::milliseconds kGather{2};
-  // Lines are written in pieces of about this size, small enough that what was just
+  // Lines are written in pieces of at least this size but for a batch's last: large
+  // enough that the kernel's cost per write is small, small enough that what was just
   // escaped is still in the cache when the kernel copies it.
   static constexpr size_t kWriteSize = 256 << 10;
 
