@@ -1,17 +1,22 @@
 // Reads arbitrary bytes as an asciicast file (an error, never a crash), and records them
-// as a host's output: the recorded text is well-formed UTF-8 and reads back unchanged.
+// as a host's output, one event per read as the recorder writes them, each into just the
+// room the decoder asks for: every event reads back with the project's reader, its text
+// well-formed UTF-8, escaped exactly as the JSON writer escapes it.
 //
 // Input: byte 0 chooses the character set (bits 0-1), byte 1 seeds the read sizes; the
 // whole input, those two bytes included, is also read as a recording.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../fuzz_support.h"
 #include "record/cast_format.h"
 #include "record/host_text.h"
+#include "record/json_value.h"
 #include "text/visible_text.h"
 
 namespace {
@@ -44,19 +49,30 @@ void RecordAsHostOutput(const uint8_t* data, size_t size) {
   if (!fuzz::TakeHead(data, size, head)) return;
   const auto lang = TLangType(head.settings & 3);
   HostTextDecoder decoder;
-  std::string text;
+  std::string file = CastHeaderLine({}) + "\n";
+  std::vector<std::string> texts;  // each event's text as written, escaped
   uint32_t seed = head.seed * 2654435761u + 1;
   while (size > 0) {
     const size_t n = fuzz::NextChunk(seed, size, 64);
-    decoder.Decode({data, n}, lang, text);
+    const auto line = std::make_unique<char[]>(kMaxCastEventStart + decoder.Room(n));
+    char* const text = StartCastEvent(line.get(), 0.5, 'o');
+    const char* const end = decoder.Decode({data, n}, lang, text);
+    if (end != text) {
+      texts.emplace_back(text, size_t(end - text));
+      file.append(line.get(), size_t(end - line.get()));
+      file += kCastEventEnd;
+    }
     data += n;
     size -= n;
   }
-  Require(WellFormedUtf8(text), "recorded text is UTF-8");
-  std::string file = CastHeaderLine({}) + "\n";
-  AppendCastEvent(file, 0.5, "o", text);
   const CastRecording back = ReadCast(file);
-  Require(back.events.size() == 1 && back.events[0].data == text, "recorded text reads back unchanged");
+  Require(back.events.size() == texts.size(), "every event reads back");
+  for (size_t i = 0; i < texts.size(); ++i) {
+    Require(WellFormedUtf8(back.events[i].data), "recorded text is UTF-8");
+    std::string again;
+    AppendJsonString(again, back.events[i].data);
+    Require(again == '"' + texts[i] + '"', "recorded text escaped as the JSON writer escapes it");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "record/json_value.h"
 
@@ -18,16 +19,34 @@ std::string CastHeaderLine(const CastHeader& header) {
   return line;
 }
 
+namespace {
+
+constexpr size_t kMaxSeconds = 32;
+
+char* WriteSeconds(char* out, double seconds) {
+  return std::to_chars(out, out + kMaxSeconds, seconds, std::chars_format::fixed, 6).ptr;
+}
+
+}  // namespace
+
 void AppendCastEvent(std::string& out, double seconds, std::string_view code, std::string_view data) {
-  char time[32];
-  const auto result = std::to_chars(time, time + sizeof time, seconds, std::chars_format::fixed, 6);
+  char time[kMaxSeconds];
   out += '[';
-  out.append(time, result.ptr);
+  out.append(time, WriteSeconds(time, seconds));
   out += ", ";
   AppendJsonString(out, code);
   out += ", ";
   AppendJsonString(out, data);
   out += "]\n";
+}
+
+char* StartCastEvent(char* out, double seconds, char code) {
+  static_assert(kMaxCastEventStart >= 1 + kMaxSeconds + 8);
+  *out++ = '[';
+  out = WriteSeconds(out, seconds);
+  const char rest[] = {',', ' ', '"', code, '"', ',', ' ', '"'};
+  std::memcpy(out, rest, sizeof rest);
+  return out + sizeof rest;
 }
 
 namespace {

@@ -44,6 +44,12 @@ class CastFormatError : public std::runtime_error {
 std::string CastHeaderLine(const CastHeader& header);
 // Appends one event line with its newline.
 void AppendCastEvent(std::string& out, double seconds, std::string_view code, std::string_view data);
+// For a writer that escapes an event's text itself: writes the start of the line,
+// '[seconds, "code", "', at out, which has room for kMaxCastEventStart bytes, and
+// returns its end; the text follows, then kCastEventEnd. code is a letter.
+inline constexpr size_t kMaxCastEventStart = 48;
+char* StartCastEvent(char* out, double seconds, char code);
+inline constexpr std::string_view kCastEventEnd = "\"]\n";
 
 // A whole file. Blank lines are skipped, and a last line without its newline that does
 // not parse is taken as cut short by a writer that died, and left out. Throws

@@ -1,10 +1,13 @@
 #include "record/host_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "charset/charset.h"
+#include "record/json_value.h"
 #include "text/visible_text.h"
 
 namespace quill {
@@ -24,22 +27,92 @@ constexpr size_t kMaxHeld = 256;
 bool IsLead(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrail(uint8_t b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
-void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
+constexpr JsonPiece kReplacement = {{'\xEF', '\xBF', '\xBD'}, 3};  // U+FFFD
 
-// A decoded character (the tables hold single UTF-16 units; 0 and a surrogate, half of a
-// character beyond the BMP, stand for none).
-void AppendUnit(std::string& out, char16_t code) {
-  if (code == 0) return AppendReplacement(out);
-  AppendUtf8(out, code);  // a surrogate comes out as U+FFFD
+// A decoded character as it stands in a JSON string (the tables hold single UTF-16
+// units; 0 and a surrogate, half of a character beyond the BMP, stand for none).
+JsonPiece UnitPiece(char16_t code) {
+  if (code == 0) return kReplacement;
+  if (code < 0x80) return kJsonAscii[code];
+  std::string utf8;
+  AppendUtf8(utf8, code);  // a surrogate comes out as U+FFFD
+  JsonPiece piece{};
+  std::memcpy(piece.text, utf8.data(), utf8.size());
+  piece.length = uint8_t(utf8.size());
+  return piece;
 }
 
-// The first byte from i on that is not ASCII, or the end; eight bytes a step.
-size_t SkipAscii(std::span<const uint8_t> bytes, size_t i) {
-  for (uint64_t word; i + 8 <= bytes.size(); i += 8) {
-    std::memcpy(&word, bytes.data() + i, 8);
-    if (word & 0x8080808080808080u) break;
+// A code page's characters as they stand in a JSON string, so decoding a character is
+// one look-up and one word written.
+constexpr size_t kTrails = 0xFF - 0x40;  // trail bytes 0x40-0xFE
+struct CodePageText {
+  std::vector<JsonPiece> pairs;        // [PairIndex(lead, trail)]
+  std::array<JsonPiece, 128> singles;  // [byte - 0x80]
+};
+
+size_t PairIndex(uint8_t lead, uint8_t trail) { return size_t(lead - 0x81) * kTrails + trail - 0x40; }
+
+CodePageText BuildCodePageText(uint32_t codePage) {
+  CodePageText text;
+  const char16_t* pairs = DoubleByteTable(codePage);
+  text.pairs.reserve(size_t(0xFE - 0x81 + 1) * kTrails);
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0x40; trail <= 0xFE; ++trail) text.pairs.push_back(UnitPiece(pairs ? pairs[lead * 256 + trail] : u'\0'));
+  for (int b = 0x80; b <= 0xFF; ++b) text.singles[size_t(b - 0x80)] = UnitPiece(DecodeSingleByte(codePage, uint8_t(b)));
+  return text;
+}
+
+// Built at first use, once for the process.
+const CodePageText& TextOf(uint32_t codePage) {
+  switch (codePage) {
+    case kCodePageGB: {
+      static const CodePageText gb = BuildCodePageText(kCodePageGB);
+      return gb;
+    }
+    case kCodePageBig5UAO: {
+      static const CodePageText uao = BuildCodePageText(kCodePageBig5UAO);
+      return uao;
+    }
+    default: {  // BaseCodePage gives no other
+      static const CodePageText big5 = BuildCodePageText(kCodePageBig5);
+      return big5;
+    }
   }
-  while (i < bytes.size() && bytes[i] < 0x80) ++i;
+}
+
+// What a byte from 0x80 on starts in UTF-8: a sequence of length bytes (0: none), whose
+// second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+struct Utf8Lead {
+  uint8_t length;
+  uint8_t low;
+  uint8_t high;
+};
+constexpr std::array<Utf8Lead, 128> kUtf8Leads = [] {
+  std::array<Utf8Lead, 128> leads{};
+  for (int b = 0xC2; b <= 0xF4; ++b)
+    leads[size_t(b - 0x80)] = {uint8_t(b <= 0xDF ? 2 : b <= 0xEF ? 3 : 4), uint8_t(b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80),
+                               uint8_t(b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF)};
+  return leads;
+}();
+
+// Copies the run of three-byte characters from i on (most non-ASCII text, CJK among it)
+// outside E0 and ED, whose second bytes are checked by range, a word at a time; returns
+// whether there was one.
+bool ThreeByteChars(const uint8_t* in, size_t& i, size_t size, char*& out) {
+  const size_t start = i;
+  for (; i + 4 <= size; i += 3, out += 3) {
+    const uint32_t word = uint32_t(in[i]) | uint32_t(in[i + 1]) << 8 | uint32_t(in[i + 2]) << 16;
+    if ((word & 0xC0C0F0) != 0x8080E0 || in[i] == 0xE0 || in[i] == 0xED) break;
+    std::memcpy(out, in + i, 4);
+  }
+  return i != start;
+}
+
+// Writes the ASCII from i on as it stands in a JSON string; returns the index of the first
+// byte that is not ASCII, or size.
+size_t AsciiText(const uint8_t* in, size_t i, size_t size, char*& out) {
+  do out = WriteJsonPiece(out, kJsonAscii[in[i]]);
+  while (++i < size && in[i] < 0x80);
   return i;
 }
 
@@ -58,18 +131,15 @@ size_t CsiEnd(std::span<const uint8_t> bytes, size_t at) {
 
 }  // namespace
 
-void HostTextDecoder::Decode(std::span<const uint8_t> bytes, TLangType lang, std::string& out) {
+char* HostTextDecoder::Decode(std::span<const uint8_t> bytes, TLangType lang, char* out) {
   std::span<const uint8_t> data = StripTelnet(bytes);
-  std::string joined;
   if (!held_.empty()) {
-    joined.swap(held_);
-    joined.append(reinterpret_cast<const char*>(data.data()), data.size());
-    data = {reinterpret_cast<const uint8_t*>(joined.data()), joined.size()};
+    joined_.assign(held_);
+    joined_.append(reinterpret_cast<const char*>(data.data()), data.size());
+    held_.clear();
+    data = {reinterpret_cast<const uint8_t*>(joined_.data()), joined_.size()};
   }
-  if (lang == TLangType::UTF8)
-    Utf8Text(data, out);
-  else
-    DoubleByteText(data, BaseCodePage(lang), out);
+  return lang == TLangType::UTF8 ? Utf8Text(data, out) : DoubleByteText(data, BaseCodePage(lang), out);
 }
 
 std::span<const uint8_t> HostTextDecoder::StripTelnet(std::span<const uint8_t> bytes) {
@@ -98,76 +168,87 @@ std::span<const uint8_t> HostTextDecoder::StripTelnet(std::span<const uint8_t> b
   return {reinterpret_cast<const uint8_t*>(data_.data()), data_.size()};
 }
 
-void HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t codePage, std::string& out) {
-  const char16_t* pairs = DoubleByteTable(codePage);
+char* HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t codePage, char* out) {
+  // The tables' addresses held here: writes through out may alias anything, so a member
+  // would be read again after each one.
+  const JsonPiece* const pairs = TextOf(codePage).pairs.data();
+  const JsonPiece* const singles = TextOf(codePage).singles.data();
+  const uint8_t* const in = bytes.data();
+  const size_t size = bytes.size();
   size_t i = 0;
-  while (i < bytes.size()) {
-    const uint8_t b = bytes[i];
+  while (i < size) {
+    uint8_t b = in[i];
     if (b < 0x80) {
-      const size_t start = i;
-      i = SkipAscii(bytes, i);
-      out.append(reinterpret_cast<const char*>(bytes.data() + start), i - start);
+      i = AsciiText(in, i, size, out);
+      continue;
+    }
+    if (IsLead(b) && i + 1 < size && IsTrail(in[i + 1])) {  // most characters, often in a row
+      do {
+        out = WriteJsonPiece(out, pairs[PairIndex(b, in[i + 1])]);
+        i += 2;
+      } while (i + 1 < size && IsLead(b = in[i]) && IsTrail(in[i + 1]));
       continue;
     }
     if (!IsLead(b)) {
-      AppendUnit(out, DecodeSingleByte(codePage, b));
+      out = WriteJsonPiece(out, singles[b - 0x80]);
       ++i;
       continue;
     }
     size_t trail = i + 1;
-    while (trail < bytes.size() && bytes[trail] == ESC) {
+    while (trail < size && in[trail] == ESC) {
       const size_t end = CsiEnd(bytes, trail);
       if (end == 0) break;
-      trail = std::min(end, bytes.size());
+      trail = std::min(end, size);
     }
-    if (trail == bytes.size() && bytes.size() - i <= kMaxHeld) {
-      held_.assign(reinterpret_cast<const char*>(bytes.data() + i), bytes.size() - i);
-      return;
+    if (trail == size && size - i <= kMaxHeld) {
+      held_.assign(reinterpret_cast<const char*>(in + i), size - i);
+      return out;
     }
-    if (trail < bytes.size() && IsTrail(bytes[trail])) {
-      out.append(reinterpret_cast<const char*>(bytes.data() + i + 1), trail - i - 1);
-      AppendUnit(out, pairs ? pairs[b * 256 + bytes[trail]] : u'\0');
+    if (trail < size && IsTrail(in[trail])) {
+      for (size_t csi = i + 1; csi < trail; ++csi) out = WriteJsonPiece(out, kJsonAscii[in[csi]]);  // CSI bytes are ASCII
+      out = WriteJsonPiece(out, pairs[PairIndex(b, in[trail])]);
       i = trail + 1;
     } else {
-      AppendReplacement(out);
+      out = WriteJsonPiece(out, kReplacement);
       ++i;
     }
   }
+  return out;
 }
 
-// Well-formed bytes are appended in runs, not character by character.
-void HostTextDecoder::Utf8Text(std::span<const uint8_t> bytes, std::string& out) {
-  const char* const base = reinterpret_cast<const char*>(bytes.data());
+char* HostTextDecoder::Utf8Text(std::span<const uint8_t> bytes, char* out) {
+  const uint8_t* const in = bytes.data();
   const size_t size = bytes.size();
-  size_t run = 0;  // the start of well-formed bytes not appended yet
   size_t i = 0;
   while (i < size) {
-    i = SkipAscii(bytes, i);
-    if (i == size) break;
-    const uint8_t b = bytes[i];
-    const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-    const uint8_t low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-    const uint8_t high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-    size_t n = 1;
-    while (n < size_t(length) && i + n < size) {
-      const uint8_t c = bytes[i + n];
-      if (n == 1 ? c < low || c > high : c < 0x80 || c > 0xBF) break;
-      ++n;
-    }
-    if (n == size_t(length)) {
-      i += n;
+    const uint8_t b = in[i];
+    if (b < 0x80) {
+      i = AsciiText(in, i, size, out);
       continue;
     }
-    out.append(base + run, i - run);
-    if (length != 0 && i + n == size) {
-      held_.assign(base + i, n);
-      return;
+    if (ThreeByteChars(in, i, size, out)) continue;
+    const Utf8Lead lead = kUtf8Leads[b - 0x80];
+    size_t n = 1;  // the bytes of a well-formed start
+    if (lead.length > 1 && i + 1 < size && in[i + 1] >= lead.low && in[i + 1] <= lead.high) {
+      n = 2;
+      while (n < lead.length && i + n < size && (in[i + n] & 0xC0) == 0x80) ++n;
     }
-    AppendReplacement(out);
-    run = ++i;
+    if (n == lead.length) {  // well-formed UTF-8 needs no escape
+      if (i + 4 <= size)
+        std::memcpy(out, in + i, 4);  // one word, the bytes after the character written over next
+      else
+        std::memcpy(out, in + i, n);
+      out += n;
+      i += n;
+    } else if (lead.length != 0 && i + n == size) {
+      held_.assign(reinterpret_cast<const char*>(in + i), n);
+      return out;
+    } else {
+      out = WriteJsonPiece(out, kReplacement);
+      ++i;
+    }
   }
-  out.append(base + run, size - run);
+  return out;
 }
 
 }  // namespace quill

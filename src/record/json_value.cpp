@@ -211,12 +211,35 @@ class Parser {
 
 JsonValue ParseJson(std::string_view text) { return Parser(text).Document(); }
 
-// Written through a pointer into room made beforehand (at most six bytes per byte): the
-// recorder escapes every byte the host sends.
+constexpr std::array<JsonPiece, 128> kJsonAscii = [] {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::array<JsonPiece, 128> table{};
+  for (int b = 0; b < 128; ++b) {
+    JsonPiece& piece = table[size_t(b)];
+    const char shortEscape = b == '"'  ? '"'
+                             : b == '\\' ? '\\'
+                             : b == '\b' ? 'b'
+                             : b == '\f' ? 'f'
+                             : b == '\n' ? 'n'
+                             : b == '\r' ? 'r'
+                             : b == '\t' ? 't'
+                                         : 0;
+    if (shortEscape) {
+      piece = {{'\\', shortEscape}, 2};
+    } else if (kNeedsEscape[size_t(b)]) {
+      piece = {{'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]}, 6};
+    } else {
+      piece = {{char(b)}, 1};
+    }
+  }
+  return table;
+}();
+
+// Written through a pointer into room made beforehand (at most six bytes per byte, and
+// a piece's whole word).
 void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   const size_t before = out.size();
-  out.resize(before + 2 + text.size() * 6);
+  out.resize(before + 2 + text.size() * 6 + sizeof(JsonPiece));
   char* p = out.data() + before;
   *p++ = '"';
   size_t i = 0;
@@ -230,22 +253,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     std::memcpy(p, text.data() + start, i - start);
     p += i - start;
     if (i == text.size()) break;
-    const uint8_t b = uint8_t(text[i++]);
-    *p++ = '\\';
-    switch (b) {
-      case '"': *p++ = '"'; break;
-      case '\\': *p++ = '\\'; break;
-      case '\b': *p++ = 'b'; break;
-      case '\f': *p++ = 'f'; break;
-      case '\n': *p++ = 'n'; break;
-      case '\r': *p++ = 'r'; break;
-      case '\t': *p++ = 't'; break;
-      default:
-        std::memcpy(p, "u00", 3);
-        p[3] = kHex[b >> 4];
-        p[4] = kHex[b & 15];
-        p += 5;
-    }
+    p = WriteJsonPiece(p, kJsonAscii[uint8_t(text[i++])]);
   }
   *p++ = '"';
   out.resize(size_t(p - out.data()));

@@ -1,6 +1,9 @@
 #pragma once
 // A small JSON reader for asciicast lines: one value per call, strict grammar, nesting
 // bounded so hostile files cannot exhaust the stack.
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,5 +38,21 @@ JsonValue ParseJson(std::string_view text);
 // Appends text as a JSON string with its quotes: '"', '\\', the controls and DEL escaped,
 // everything else (UTF-8 included) as it is.
 void AppendJsonString(std::string& out, std::string_view text);
+
+// A few bytes of a JSON string's inside, eight bytes in all so that writers copy one
+// word and step by length.
+struct JsonPiece {
+  char text[7];
+  uint8_t length;
+};
+
+// Each ASCII byte as AppendJsonString writes it: itself, or its escape ("\n", "\u001b").
+extern const std::array<JsonPiece, 128> kJsonAscii;
+
+// Writes piece at out, which has room for eight bytes; returns the end of its text.
+inline char* WriteJsonPiece(char* out, const JsonPiece& piece) {
+  std::memcpy(out, &piece, sizeof piece);
+  return out + piece.length;
+}
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -32,6 +33,7 @@ SessionRecorder::SessionRecorder(const std::string& path, const CastHeader& head
     ::close(fd_);
     throw RecordFileError("cannot write " + path + ": " + std::strerror(error));
   }
+  queue_.bytes.reserve(2 * kBatch);  // a batch and the read that fills it, without growing
   writer_ = std::thread(&SessionRecorder::WriterLoop, this);
 }
 
@@ -54,25 +56,23 @@ void SessionRecorder::TypedBytes(std::span<const uint8_t> bytes, TLangType lang)
 void SessionRecorder::Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input) {
   if (bytes.empty()) return;
   const double seconds = std::chrono::duration<double>(clock_() - start_).count();
+  bool wake;
+  std::string failure;
   {
     std::unique_lock lock(mutex_);
     written_.wait(lock, [this] { return queue_.bytes.size() < kMaxQueued; });
+    // The writer waits for a first entry, then for a batch to gather.
+    const size_t queued = queue_.bytes.size();
+    wake = queue_.entries.empty() || (queued < kBatch && queued + bytes.size() >= kBatch);
     queue_.entries.push_back({seconds, lang, input, bytes.size()});
     queue_.bytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!failure_.empty() && !failureReported_) {
+      failureReported_ = true;
+      failure = failure_;
+    }
   }
-  queued_.notify_one();
-  ReportFailure();
-}
-
-void SessionRecorder::ReportFailure() {
-  std::string failure;
-  {
-    const std::lock_guard lock(mutex_);
-    if (failure_.empty() || failureReported_) return;
-    failureReported_ = true;
-    failure = failure_;
-  }
-  onFailure_(failure);
+  if (wake) queued_.notify_one();
+  if (!failure.empty()) onFailure_(failure);
 }
 
 void SessionRecorder::Drain() {
@@ -80,15 +80,19 @@ void SessionRecorder::Drain() {
   written_.wait(lock, [this] { return queue_.entries.empty() && !writing_; });
 }
 
-// Takes the whole queue at a time, so the caller never waits on a write.
+// Takes the whole queue at a time, so the caller never waits on a write. Reads that
+// come fast are taken together, a batch to a wake-up rather than a wake-up to a read,
+// and none waits longer than kGather.
 void SessionRecorder::WriterLoop() {
   Queue taken;
+  taken.bytes.reserve(2 * kBatch);
   for (;;) {
     {
       std::unique_lock lock(mutex_);
       writing_ = false;
       written_.notify_all();
       queued_.wait(lock, [this] { return stop_ || !queue_.entries.empty(); });
+      queued_.wait_for(lock, kGather, [this] { return stop_ || queue_.bytes.size() >= kBatch; });
       if (queue_.entries.empty()) return;  // stopping, and nothing is left
       std::swap(taken, queue_);
       writing_ = true;
@@ -100,18 +104,40 @@ void SessionRecorder::WriterLoop() {
   }
 }
 
+// Each event's line is made in place: its start, then its text decoded and escaped
+// straight into the buffer, then its end; a read that shows nothing is taken back.
 void SessionRecorder::WriteEntries(const Queue& queue) {
-  if (fd_ < 0) return;
-  lines_.clear();
   size_t offset = 0;
   for (const Entry& entry : queue.entries) {
+    if (fd_ < 0) return;
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(queue.bytes.data()) + offset, entry.size);
     offset += entry.size;
-    text_.clear();
-    (entry.input ? inputDecoder_ : decoder_).Decode(bytes, entry.lang, text_);
-    if (!text_.empty()) AppendCastEvent(lines_, entry.seconds, entry.input ? "i" : "o", text_);
+    HostTextDecoder& decoder = entry.input ? inputDecoder_ : decoder_;
+    Reserve(kMaxCastEventStart + decoder.Room(bytes.size()) + kCastEventEnd.size());
+    char* const text = StartCastEvent(lines_.get() + linesSize_, entry.seconds, entry.input ? 'i' : 'o');
+    char* const end = decoder.Decode(bytes, entry.lang, text);
+    if (end == text) continue;
+    std::memcpy(end, kCastEventEnd.data(), kCastEventEnd.size());
+    linesSize_ = size_t(end - lines_.get()) + kCastEventEnd.size();
+    if (linesSize_ >= kWriteSize) Flush();
   }
-  if (const int error = WriteAll(fd_, lines_)) {
+  Flush();
+}
+
+void SessionRecorder::Reserve(size_t size) {
+  if (linesSize_ + size <= linesCapacity_) return;
+  const size_t capacity = std::max(linesCapacity_ * 2, linesSize_ + size);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (linesSize_ > 0) std::memcpy(grown.get(), lines_.get(), linesSize_);
+  lines_ = std::move(grown);
+  linesCapacity_ = capacity;
+}
+
+void SessionRecorder::Flush() {
+  const std::string_view lines(lines_.get(), linesSize_);
+  linesSize_ = 0;
+  if (fd_ < 0 || lines.empty()) return;
+  if (const int error = WriteAll(fd_, lines)) {
     ::close(fd_);
     fd_ = -1;
     const std::lock_guard lock(mutex_);

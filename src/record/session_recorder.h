@@ -2,12 +2,14 @@
 // A session recording in asciicast v2: what the host shows as "o" events, one per read,
 // in UTF-8 whatever the session's character set, and, when asked, the reader's typed
 // keys as "i" events. The caller's thread only stamps the time and queues the bytes; a
-// writer thread of the recorder decodes, escapes and writes each event as soon as it is
-// queued, so the read loop keeps its pace and a recorder that dies loses no more than
-// what was queued in its last moments, and possibly the end of its last line.
+// writer thread of the recorder decodes, escapes and writes the events queued within a
+// few milliseconds of each other together, so the read loop keeps its pace and a
+// recorder that dies loses no more than what was queued in its last moments, and
+// possibly the end of its last line.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -60,11 +62,21 @@ class SessionRecorder final : public ReceiveTap {
   };
   // Beyond this many queued bytes the caller waits for the writer.
   static constexpr size_t kMaxQueued = 8 << 20;
+  // The writer takes the queue when it holds this many bytes or its first entry is this old.
+  static constexpr size_t kBatch = 256 << 10;
+  static constexpr std::chrono::milliseconds kGather{2};
+  // Lines are written in pieces of at least this size but for a batch's last: large
+  // enough that the kernel's cost per write is small, small enough that what was just
+  // escaped is still in the cache when the kernel copies it.
+  static constexpr size_t kWriteSize = 256 << 10;
 
   void Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input);
-  void ReportFailure();
   void WriterLoop();
   void WriteEntries(const Queue& queue);
+  // Makes room for size more bytes of lines.
+  void Reserve(size_t size);
+  // Writes the lines so far.
+  void Flush();
 
   int fd_ = -1;
   bool withInput_;
@@ -84,8 +96,9 @@ class SessionRecorder final : public ReceiveTap {
   // The writer's own.
   HostTextDecoder decoder_;
   HostTextDecoder inputDecoder_;
-  std::string text_;  // one event's text
-  std::string lines_;  // the lines of one batch
+  std::unique_ptr<char[]> lines_;  // event lines not written yet
+  size_t linesSize_ = 0;
+  size_t linesCapacity_ = 0;
   std::thread writer_;
 };
 

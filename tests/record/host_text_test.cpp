@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "record/json_value.h"
+
 namespace quill {
 namespace {
 
@@ -15,6 +17,7 @@ struct DecodeCase {
   std::string text;
 };
 
+// The text comes out escaped for JSON, exactly as AppendJsonString escapes it.
 TEST(HostText, DecodesReadsIntoUtf8) {
   const std::string bad = "\xEF\xBF\xBD";
   const DecodeCase cases[] = {
@@ -30,13 +33,19 @@ TEST(HostText, DecodesReadsIntoUtf8) {
       {"utf8 cut between reads", TLangType::UTF8, {"\xE4\xB8", "\xAD", "\xF0\x9F", "\x98", "\x80"}, "中\xF0\x9F\x98\x80"},
       {"utf8 malformed", TLangType::UTF8, {"\xC0\xAF" "a\xED\xA0\x80"}, bad + bad + "a" + bad + bad + bad},
       {"utf8 cut then broken", TLangType::UTF8, {"\xE4\xB8", "x"}, bad + bad + "x"},
+      {"escaped in json", TLangType::Big5, {"\"q\\\x7f\x01\t\x1b[\"\xA4\xA4"}, "\"q\\\x7f\x01\t\x1b[\"\xE4\xB8\xAD"},
+      {"escaped in json, utf8", TLangType::UTF8, {"\b\"\xE4\xB8\xAD\\\r"}, "\b\"\xE4\xB8\xAD\\\r"},
   };
   for (const auto& c : cases) {
     HostTextDecoder decoder;
-    std::string out;
+    std::string out(1024, '\0');
+    char* end = out.data();
     for (const std::string& read : c.reads)
-      decoder.Decode({reinterpret_cast<const uint8_t*>(read.data()), read.size()}, c.lang, out);
-    EXPECT_EQ(out, c.text) << c.name;
+      end = decoder.Decode({reinterpret_cast<const uint8_t*>(read.data()), read.size()}, c.lang, end);
+    out.resize(size_t(end - out.data()));
+    std::string expected;
+    AppendJsonString(expected, c.text);
+    EXPECT_EQ('"' + out + '"', expected) << c.name;
   }
 }
 
