@@ -339,7 +339,7 @@ void TelnetSession::SendToHost(const uint8_t* data, int count, bool userData) {
   } else {
     WriteStream(bytes.data(), qint64(bytes.size()));
   }
-  if (userData) FlushOutput();  // a key goes out now, not a turn of the event loop later
+  if (userData && !typingText_) FlushOutput();  // a key goes out now, not a turn of the event loop later
 }
 
 void TelnetSession::FlushOutput() {

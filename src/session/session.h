@@ -295,6 +295,7 @@ class TelnetSession final : public QObject, private SessionHost {
   bool FCaretShown = false;
   bool FTlsTransport = false;     // this connection is Telnet over TLS
   bool FEnterEndedLogin = false;  // the next CR character belongs to a finished login entry
+  bool typingText_ = false;  // TypeText runs: its characters go out together at its end
   bool FHostKeyPending = false;   // hostKeyQuestion awaits its answer
   bool FShellOpen = false;        // shellOpened has been reported for this connection
   // SSH: user data typed before the shell's channel opened, sent when it does.

@@ -93,10 +93,15 @@ void TelnetSession::PasteText(std::u16string_view text) {
 
 void TelnetSession::TypeText(std::u16string_view text) {
   const QList<uint> codePoints = QString::fromUtf16(text.data(), qsizetype(text.size())).toUcs4();
+  // One write for the whole text, as a paste goes: behind telnetd, a shell was seen to
+  // garble a character out of a burst of one-character writes.
+  typingText_ = true;
   for (const uint cp : codePoints) {
     if (cp == kCR) EnterKeyPressed();
     CharMessage(char32_t(cp));
   }
+  typingText_ = false;
+  if (Connected()) FlushOutput();
 }
 
 }  // namespace quill
