@@ -1,8 +1,8 @@
 // quillmere: the desktop program. Optional arguments: a host name to open by Telnet, or
 // --site NAME, a site of the site book; each further --site NAME opens on a page of its own.
 #include <QApplication>
-#include <QIcon>
 
+#include "app/png_icons.h"
 #include "app/telnet_form.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Quillmere"));
   QApplication::setApplicationName(QStringLiteral("QuillmereTelnet"));
   QApplication::setDesktopFileName(QStringLiteral("quillmere"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere.png")));
+  QApplication::setStyle(new quill::PngIconStyle);
+  QApplication::setWindowIcon(quill::PngIcon({QStringLiteral(":/quillmere.png")}));
 
   quill::TTelnetForm TelnetForm{quill::SettingsStore()};
   TelnetForm.LoadSettings();

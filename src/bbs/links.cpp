@@ -14,18 +14,6 @@ constexpr char16_t kBreak = 0;  // a place no link goes across
 constexpr std::array<std::u16string_view, 7> kStarts = {u"http://", u"https://", u"ftp://", u"telnet://",
                                                         u"ssh://",  u"mailto:",  u"www."};
 
-// The view's text as one run: each narrow cell once, a break for anything a link can't
-// hold and between rows that don't join.
-struct CellText {
-  std::u16string text;
-  std::vector<LinkPiece> where;  // per unit: its row and column (firstCol == lastCol)
-
-  void Add(char16_t ch, int row, int col) {
-    text += ch;
-    where.push_back({row, col, col});
-  }
-};
-
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
 bool IsAlnum(char16_t c) {
@@ -63,41 +51,44 @@ size_t LinkEnd(const std::u16string& text, size_t from) {
   return end;
 }
 
-CellText ReadView(const Terminal& terminal) {
-  CellText out;
+// The columns of window row `row` a link can hold, and whether a link reaching their end
+// goes on at the next row.
+struct RowSpan {
+  int end;
+  bool joins;
+};
+
+char16_t Shown(const Terminal& terminal, int line, int col) {
+  const CellChar& ch = terminal.Cell(line, col).ch;
+  return ch.kind == ckNarrow ? ShownCode(ch) : kBreak;
+}
+
+RowSpan SpanOf(const Terminal& terminal, int row) {
   const int cols = terminal.FCols;
-  for (int row = 0; row < terminal.FRows; ++row) {
+  const int line = terminal.ViewRingIndex(row);
+  // The wrap mark: a '\' with nothing after it in the last two columns.
+  int end = cols;
+  if (Shown(terminal, line, cols - 1) == u'\\')
+    end = cols - 1;
+  else if (Shown(terminal, line, cols - 2) == u'\\' && Shown(terminal, line, cols - 1) == u' ')
+    end = cols - 2;
+  return {end, end < cols || CanBeInLink(Shown(terminal, line, cols - 1))};
+}
+
+// Window rows first to last as one run.
+LinkText ReadRows(const Terminal& terminal, int first, int last) {
+  LinkText out;
+  for (int row = first; row <= last; ++row) {
     const int line = terminal.ViewRingIndex(row);
-    auto shown = [&](int col) -> char16_t {
-      const CellChar& ch = terminal.Cell(line, col).ch;
-      return ch.kind == ckNarrow ? ShownCode(ch) : kBreak;
-    };
-    // The wrap mark: a '\' with nothing after it in the last two columns.
-    int end = cols;
-    if (shown(cols - 1) == u'\\')
-      end = cols - 1;
-    else if (shown(cols - 2) == u'\\' && shown(cols - 1) == u' ')
-      end = cols - 2;
-    for (int col = 0; col < end; ++col) {
-      const CellChar& ch = terminal.Cell(line, col).ch;
-      if (ch.kind != ckWideRight) out.Add(shown(col), row, col);
-    }
-    const bool joins = end < cols || CanBeInLink(shown(cols - 1));
-    if (!joins) out.Add(kBreak, row, cols);
+    const RowSpan span = SpanOf(terminal, row);
+    for (int col = 0; col < span.end; ++col)
+      if (terminal.Cell(line, col).ch.kind != ckWideRight) out.Add(Shown(terminal, line, col), row, col);
+    if (!span.joins) out.Add(kBreak, row, terminal.FCols);
   }
   return out;
 }
 
-}  // namespace
-
-bool ScreenLink::Covers(int row, int col) const {
-  for (const LinkPiece& p : pieces)
-    if (p.row == row && p.firstCol <= col && col <= p.lastCol) return true;
-  return false;
-}
-
-std::vector<ScreenLink> FindLinks(const Terminal& terminal) {
-  const CellText view = ReadView(terminal);
+std::vector<ScreenLink> Search(const LinkText& view) {
   const std::u16string& text = view.text;
   std::vector<ScreenLink> links;
   for (size_t at = 0; at < text.size(); ++at) {
@@ -117,6 +108,38 @@ std::vector<ScreenLink> FindLinks(const Terminal& terminal) {
     at = end - 1;
   }
   return links;
+}
+
+}  // namespace
+
+bool ScreenLink::Covers(int row, int col) const {
+  for (const LinkPiece& p : pieces)
+    if (p.row == row && p.firstCol <= col && col <= p.lastCol) return true;
+  return false;
+}
+
+void LinkText::Add(char16_t ch, int row, int col) {
+  text += ch;
+  where.push_back({row, col, col});
+}
+
+std::vector<ScreenLink> FindLinks(const Terminal& terminal) { return Search(ReadRows(terminal, 0, terminal.FRows - 1)); }
+
+std::optional<ScreenLink> LinkLookup::At(const Terminal& terminal, int row, int col) {
+  if (row < 0 || row >= terminal.FRows) return std::nullopt;
+  // No link goes across a row that does not join the next: the rows joined to this
+  // one hold every link through it.
+  int first = row, last = row;
+  while (first > 0 && SpanOf(terminal, first - 1).joins) --first;
+  while (last < terminal.FRows - 1 && SpanOf(terminal, last).joins) ++last;
+  LinkText rows = ReadRows(terminal, first, last);
+  if (rows != read_) {
+    links_ = Search(rows);
+    read_ = std::move(rows);
+  }
+  for (const ScreenLink& link : links_)
+    if (link.Covers(row, col)) return link;
+  return std::nullopt;
 }
 
 std::u16string LinkTarget(const std::u16string& url) {

@@ -1,6 +1,7 @@
 #pragma once
 // Links in the text the view window shows (the live screen or the scroll-back), found
 // cell by cell so the widget can underline and hit-test them.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,28 @@ struct ScreenLink {
 // left out. A link reaching the last column, or cut by the host's wrap mark ('\' in one
 // of the last two columns), goes on at the start of the next row.
 std::vector<ScreenLink> FindLinks(const Terminal& terminal);
+
+// Rows of the view as one run of text: each narrow cell once, a break for anything a
+// link can't hold and between rows that don't join.
+struct LinkText {
+  std::u16string text;
+  std::vector<LinkPiece> where;  // per unit: its row and column (firstCol == lastCol)
+  bool operator==(const LinkText&) const = default;
+
+  void Add(char16_t ch, int row, int col);
+};
+
+// The link at a window cell, as FindLinks finds it, reading only the rows joined to the
+// cell's row and searching them only when they show other cells than last time: the
+// pointer rests on one row while the host writes on others.
+class LinkLookup {
+ public:
+  std::optional<ScreenLink> At(const Terminal& terminal, int row, int col);
+
+ private:
+  LinkText read_;
+  std::vector<ScreenLink> links_;  // found in read_
+};
 
 // What opening the link should ask for: "www." links as http.
 std::u16string LinkTarget(const std::u16string& url);

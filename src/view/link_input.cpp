@@ -13,10 +13,7 @@ namespace quill {
 
 std::optional<ScreenLink> TQuillmereTelnet::LinkAt(QPoint cell) const {
   const Terminal& term = session_->Term();
-  const int col = cell.x() + term.View().Col();
-  for (ScreenLink& link : FindLinks(term))
-    if (link.Covers(cell.y(), col)) return std::move(link);
-  return std::nullopt;
+  return links_.At(term, cell.y(), cell.x() + term.View().Col());
 }
 
 void TQuillmereTelnet::OpenLink(const std::u16string& url) {
@@ -35,7 +32,24 @@ void TQuillmereTelnet::OpenLink(const std::u16string& url) {
 void TQuillmereTelnet::HoverLink(std::optional<QPoint> cell) {
   hoverCell_ = cell;
   std::optional<ScreenLink> link = cell ? LinkAt(*cell) : std::nullopt;
+  PreviewLink(link);
+  SetHoverLink(std::move(link));
+}
+
+void TQuillmereTelnet::ScreenChangedUnderPointer() {
+  if (!hoverCell_) return;
+  std::optional<ScreenLink> link = LinkAt(*hoverCell_);
+  // The same link under a resting pointer keeps its preview's wait going.
+  if (link == hoverLink_) return;
+  PreviewLink(link);
+  SetHoverLink(std::move(link));
+}
+
+void TQuillmereTelnet::PreviewLink(const std::optional<ScreenLink>& link) {
   preview_->Hover(link ? std::optional(link->url) : std::nullopt);
+}
+
+void TQuillmereTelnet::SetHoverLink(std::optional<ScreenLink> link) {
   if (link == hoverLink_) return;
   UpdateLinkRows(hoverLink_);
   UpdateLinkRows(link);
@@ -49,7 +63,7 @@ void TQuillmereTelnet::UpdateLinkRows(const std::optional<ScreenLink>& link) {
 }
 
 void TQuillmereTelnet::PaintLinkUnderline(QPainter& p) {
-  // The screen may have changed under a still pointer: the link is found afresh.
+  // The view may have moved under a still pointer: the link is looked up again.
   const std::optional<ScreenLink> link = hoverCell_ ? LinkAt(*hoverCell_) : std::nullopt;
   if (!link) return;
   const int shift = session_->Term().View().Col();

@@ -50,6 +50,7 @@ void TQuillmereTelnet::ConnectSession() {
   connect(s, &TelnetSession::repaintAll, this, [this] {
     pacer_->Changed(rect());
     a11y_->RowsChanged();
+    ScreenChangedUnderPointer();
   });
   connect(s, &TelnetSession::caretMoved, this, [this] {
     UpdateCaret();
@@ -94,6 +95,7 @@ void TQuillmereTelnet::InvalidateRows(quint32 rows) {
   for (int r = 0; rows != 0; ++r, rows >>= 1)
     if (rows & 1u) bands += QRect(0, r * FCellHeight, width(), FCellHeight);
   pacer_->Changed(bands);
+  ScreenChangedUnderPointer();
 }
 
 void TQuillmereTelnet::paintEvent(QPaintEvent* event) {

@@ -196,6 +196,10 @@ class TQuillmereTelnet : public QWidget {
   void PaintPreedit(QPainter& painter);
   // The pointer moved to window cell `cell` (none: it left): the hand and the underline.
   void HoverLink(std::optional<QPoint> cell);
+  // The host changed the screen: the link under a resting pointer may have come or gone.
+  void ScreenChangedUnderPointer();
+  void PreviewLink(const std::optional<ScreenLink>& link);
+  void SetHoverLink(std::optional<ScreenLink> link);
   void UpdateLinkRows(const std::optional<ScreenLink>& link);
   void PaintLinkUnderline(QPainter& painter);
   void ShowLinkMenu(const ScreenLink& link, const QPoint& globalPos);
@@ -223,6 +227,7 @@ class TQuillmereTelnet : public QWidget {
   QString preedit_;           // input method text being composed, shown at the caret
   std::optional<QPoint> hoverCell_;        // the pointer's window cell while it is over the widget
   std::optional<ScreenLink> hoverLink_;    // the link under it, underlined
+  mutable LinkLookup links_;
   std::optional<ScreenLink> pressedLink_;  // a left press on a link that has not been dragged off
   QPoint pressCell_;
   std::function<void(const QUrl&)> urlOpener_;

@@ -14,6 +14,8 @@ trap 'ws_stop_all; rm -rf "$WORK"' EXIT
 ws_start_xvfb "$WORK" || exit 1
 ws_start_peer "$WORK" || exit 1
 ws_start_quillmere "$BINARY" "$WORK" || exit 1
+# The start loads no image-format plugin: its pictures are PNGs Qt reads itself.
+check "no image-format plugin at start" "$(grep -c '/imageformats/' "/proc/$QM_PID/maps")" 0
 check "window title" "$(xdotool getwindowname "$QM_WINDOW")" "QuillmereTelnet ver:1.0.5"
 check "first tab caption" "$(tab_caption)" "Not Connect"
 

@@ -30,14 +30,15 @@ std::vector<ScreenLink> LinksAfter(const std::string& output) {
   return FindLinks(f.core->Term());
 }
 
-TEST(Links, FoundWithTheCellsTheyCover) {
-  struct Case {
-    const char* what;
-    std::string output;
-    std::vector<ScreenLink> links;
-  };
+struct Case {
+  const char* what;
+  std::string output;
+  std::vector<ScreenLink> links;
+};
+
+std::vector<Case> Screens() {
   const std::string longUrl = "http://example.org/" + std::string(30, 'a');  // 49 columns
-  const Case cases[] = {
+  return {
       {"between spaces", At(2, 0, "see http://a.b/c?d=1 now"), {{u"http://a.b/c?d=1", {{2, 4, 19}}}}},
       {"every kind, any case",
        At(0, 0, "HTTPS://a.b ftp://f.g telnet://t.h ssh://u@s.h mailto:x@y.z www.w.x"),
@@ -65,9 +66,32 @@ TEST(Links, FoundWithTheCellsTheyCover) {
        {{u"http://a.b/", {{7, 69, 79}}}}},
       {"no link", At(0, 0, "http:// xhttp://a.b awww.c.d mailto: ::::// (www.)"), {}},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(Links, FoundWithTheCellsTheyCover) {
+  for (const Case& c : Screens()) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(LinksAfter(c.output), c.links);
+  }
+}
+
+// One lookup asked about every cell as the screens follow each other on one terminal.
+TEST(Links, LookupAtACellAgreesWithTheWholeScreen) {
+  CoreFixture f;
+  Terminal& term = f.core->Term();
+  term.LangType = TLangType::UTF8;
+  LinkLookup lookup;
+  for (const Case& c : Screens()) {
+    SCOPED_TRACE(c.what);
+    f.Receive(c.output);
+    const std::vector<ScreenLink> all = FindLinks(term);
+    for (int row = 0; row < term.FRows; ++row)
+      for (int col = 0; col < term.FCols; ++col) {
+        std::optional<ScreenLink> expected;
+        for (const ScreenLink& link : all)
+          if (link.Covers(row, col)) expected = link;
+        ASSERT_EQ(lookup.At(term, row, col), expected) << row << "," << col;
+      }
   }
 }
 

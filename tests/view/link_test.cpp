@@ -41,6 +41,32 @@ TEST_F(LinkTest, HoverUnderlinesTheLinkAndShowsAHand) {
   EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(LinkTest, UnderlineAndHandFollowTheHostUnderARestingPointer) {
+  struct Case {
+    const char* what;
+    std::string_view output;
+    bool hand;
+    std::vector<QPoint> underlined, plain;
+  };
+  const Case cases[] = {
+      {"a longer link written over it", "\x1b[2;1H\x1b[Ksee http://a.b/c?d=1/e/f/g", true, {{4, 1}, {25, 1}}, {{3, 1}, {26, 1}}},
+      {"the row erased", "\x1b[2;1H\x1b[K", false, {}, {{4, 1}, {6, 1}}},
+      {"a link from the row above going on under it", "\x1b[1;70Hhttp://x.y/\x1b[2;1Habcdefghij k", true,
+       {{69, 0}, {79, 0}, {0, 1}, {9, 1}}, {{68, 0}, {10, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mouse(QEvent::MouseMove, {6, 1}, Qt::NoButton);
+    Feed(c.output);
+    EXPECT_EQ(view.cursor().shape() == Qt::PointingHandCursor, c.hand);
+    const QImage rested = Picture();
+    Mouse(QEvent::MouseMove, {2, 20}, Qt::NoButton);
+    const QImage away = Picture();
+    for (QPoint cell : c.underlined) EXPECT_NE(rested.copy(Bottom(cell.x(), cell.y())), away.copy(Bottom(cell.x(), cell.y()))) << cell.x();
+    for (QPoint cell : c.plain) EXPECT_EQ(rested.copy(Bottom(cell.x(), cell.y())), away.copy(Bottom(cell.x(), cell.y()))) << cell.x();
+  }
+}
+
 TEST_F(LinkTest, ClickOpensTheLink) {
   QSignalSpy sites(&view, &TQuillmereTelnet::OnOpenSite);
   Click({19, 1});

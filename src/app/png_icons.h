@@ -1,0 +1,21 @@
+#pragma once
+// Icons read as the PNGs they are. Asked by file name alone, Qt loads every image-format
+// plugin first to ask which one reads the file: milliseconds of every start before the
+// first window, for pictures Qt reads itself.
+#include <QIcon>
+#include <QProxyStyle>
+#include <QStringList>
+
+namespace quill {
+
+// The PNG files, one icon of their sizes; a file that cannot be read is left out.
+QIcon PngIcon(const QStringList& files);
+
+// The application's style, with the icons a window needs at its start read so.
+class PngIconStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
+};
+
+}  // namespace quill
