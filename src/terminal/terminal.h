@@ -107,6 +107,19 @@ class Terminal {
   void ExecuteEscape(std::span<const uint8_t> escBuf, uint8_t finalByte);
   // ExecuteEscape for the final byte 'm', the most frequent, without the dispatch.
   void SelectGraphicRendition(std::span<const uint8_t> escBuf);
+  // The same for parameters of 0 to 8 bytes (after '['), packed by PackSgrParameters.
+  void SelectGraphicRendition(uint64_t params, uint32_t length) {
+    if (length == 0) {
+      FPen = CellAttribute{0, 7};
+      return;
+    }
+    // Only the five bytes of a marking form can count; anything else ends a repeat.
+    if (length == 5)
+      MarkCodePageBySgrRepeat(params);
+    else
+      FSgrRepeat = 0;
+    FPen = sgrEffects_.Get(params, length).AppliedTo(FPen);
+  }
 
   ScreenCell& Cell(int ringLine, int col) { return Line(ringLine)[col]; }
   const ScreenCell& Cell(int ringLine, int col) const {
@@ -178,7 +191,7 @@ class Terminal {
   void BackTab(uint32_t n);
   void SetMode(std::span<const uint8_t> escBuf, bool set);
   void SetScrollRegion(std::span<const uint8_t> escBuf);
-  void MarkCodePageBySgrRepeat(std::span<const uint8_t> params);
+  void MarkCodePageBySgrRepeat(uint64_t params);
   void ReportColours(uint8_t order);
 
   TerminalOwner& owner_;
