@@ -1,7 +1,6 @@
 #include "terminal/sgr_effect.h"
 
 #include <cstring>
-#include <utility>
 
 namespace quill {
 
@@ -64,12 +63,10 @@ SgrEffect SgrEffectCache::Get(std::span<const uint8_t> params) {
 }
 
 SgrEffect SgrEffectCache::Miss(Entry* set, uint64_t packed, uint32_t length) {
-  if (set[1].packed != packed || set[1].length != length) {
-    uint8_t bytes[8];
-    std::memcpy(bytes, &packed, sizeof bytes);
-    set[1] = {packed, uint16_t(length), SgrEffectOf({bytes, length})};
-  }
-  std::swap(set[0], set[1]);
+  uint8_t bytes[8];
+  std::memcpy(bytes, &packed, sizeof bytes);
+  set[1] = set[0];
+  set[0] = {packed, uint16_t(length), SgrEffectOf({bytes, length})};
   return set[0].effect;
 }
 

@@ -44,12 +44,13 @@ class SgrEffectCache {
     Entry* const set = sets_[size_t((packed * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits))].data();
     if (set[0].packed == packed && set[0].length == length) [[likely]]
       return set[0].effect;
+    if (set[1].packed == packed && set[1].length == length) return set[1].effect;
     return Miss(set, packed, length);
   }
 
  private:
-  // Two entries a set, the latest first: a few sequences sharing a set do not push
-  // each other out.
+  // Two entries a set, the newer first: two sequences sharing a set do not push each
+  // other out.
   static constexpr int kSetBits = 8;
   struct Entry {
     uint64_t packed = 0;
