@@ -390,10 +390,12 @@ void Terminal::MarkCodePageBySgrRepeat(uint64_t params) {
     for (size_t i = text.size(); i-- > 0;) word = word << 8 | uint8_t(text[i]);
     return word;
   };
-  if (params == packed("42;32")) {
+  constexpr uint64_t kKorean = packed("42;32");
+  constexpr uint64_t kJapanese = packed("40;30");
+  if (params == kKorean) {
     advance(947);
     if (FSgrRepeat == 949) FPen.flags |= cfKorean;
-  } else if (params == packed("40;30")) {
+  } else if (params == kJapanese) {
     advance(930);
     if (FSgrRepeat == 932) FPen.flags |= cfJapanese;
   } else {
