@@ -18,6 +18,7 @@
 #include "cli/connect_script.h"
 #include "cli/connect_site.h"
 #include "cli/options.h"
+#include "cli/qt_tool.h"
 #include "cli/secret_file.h"
 #include "session/proxy_url.h"
 #include "session/session.h"
@@ -26,13 +27,6 @@
 namespace quill::cli {
 
 namespace {
-
-constexpr std::string_view kUsage =
-    "connect telnet|ssh|ssl|ws|wss HOST PORT | --site NAME [--path /P] [--origin O] "
-    "[--proxy socks5://[USER@]HOST:PORT|http://[USER@]HOST:PORT] [--proxy-password-file F] [--user U] [--password-file F] [--lang big5|gb|utf8|uao] "
-    "[--term TYPE] [--timeout S] [--format text|cells] [--expect TEXT | --send TEXT | --wait S]... "
-    "[--known-hosts FILE] [--accept-new-host-key] [--ca-file FILE] [--identity FILE]... "
-    "[--passphrase-file F] [--no-agent] [--record FILE.cast [--record-input]]";
 
 constexpr std::string_view kDetails =
     "  --lang defaults to big5 (uao: Big5-UAO), --term to ansi, --timeout to 10 seconds per step.\n"
@@ -109,7 +103,7 @@ int RunConnect(std::span<char* const> args) {
   try {
     options = ParseConnectOptions(args);
     if (options.help) {
-      std::printf("usage: quillmere-cli %.*s\n%.*s", int(kUsage.size()), kUsage.data(), int(kDetails.size()),
+      std::printf("usage: quillmere-cli %.*s\n%.*s", int(kConnectUsage.size()), kConnectUsage.data(), int(kDetails.size()),
                   kDetails.data());
       return 0;
     }
@@ -175,6 +169,6 @@ int RunConnect(std::span<char* const> args) {
 
 }  // namespace
 
-const Command kConnectCommand{"connect", kUsage, &RunConnect};
+const Command kConnectCommand{"connect", kConnectUsage, &RunConnect};
 
 }  // namespace quill::cli

@@ -1,52 +1,26 @@
-// quillmere-cli: the session core without windows.
-#include <cstdio>
+// quillmere-cli: the session core without windows. It starts without Qt; the commands
+// that need it are run by quillmere-cli-qt in this process's place.
 #include <span>
-#include <string_view>
 
-#include "charset/charset.h"
-#include "cli/commands.h"
-#include "cli/connect_command.h"
+#include "cli/qt_tool.h"
 #include "cli/replay_command.h"
-#include "cli/sites_command.h"
+#include "cli/tool.h"
 
 namespace {
 
 using quill::cli::Command;
 
-// Every command of the tool; a new command adds its line here.
-const Command* const kCommands[] = {&quill::cli::kReplayCommand, &quill::cli::kConnectCommand,
-                                     &quill::cli::kSitesCommand};
+const Command kReplay{"replay", quill::cli::kReplayUsage,
+                      [](std::span<char* const> args) { return quill::cli::RunReplay(args, nullptr); }};
+const Command kConnect{"connect", quill::cli::kConnectUsage,
+                       [](std::span<char* const> args) { return quill::cli::RunInQtTool("connect", args); }};
+const Command kSites{"sites", quill::cli::kSitesUsage,
+                     [](std::span<char* const> args) { return quill::cli::RunInQtTool("sites", args); }};
 
-void PrintUsage(std::FILE* out) {
-  std::fputs("usage:\n", out);
-  for (const Command* command : kCommands)
-    std::fprintf(out, "  quillmere-cli %.*s\n", int(command->usage.size()), command->usage.data());
-  std::fputs("  quillmere-cli --help\n", out);
-}
+// Every command of the tool, in quillmere-cli-qt's order; a new command adds its line
+// to both.
+const Command* const kCommands[] = {&kReplay, &kConnect, &kSites};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::span<char* const> args(argv, size_t(argc));
-  if (args.size() < 2) {
-    PrintUsage(stderr);
-    return quill::cli::kBadArguments;
-  }
-  const std::string_view name = args[1];
-  if (name == "--help" || name == "-h" || name == "help") {
-    PrintUsage(stdout);
-    return 0;
-  }
-  // A missing code-page table would otherwise show up as garbled text. The commands
-  // never translate between the scripts, so the dictionaries are not needed.
-  try {
-    quill::CheckCodePagesAvailable();
-  } catch (const quill::CharsetUnavailable& error) {
-    std::fprintf(stderr, "quillmere-cli: %s\n", error.what());
-    return 1;
-  }
-  for (const Command* command : kCommands)
-    if (command->name == name) return command->run(args.subspan(2));
-  std::fprintf(stderr, "quillmere-cli: unknown command '%s' (try --help)\n", argv[1]);
-  return quill::cli::kBadArguments;
-}
+int main(int argc, char** argv) { return quill::cli::RunTool(std::span<char* const>(argv, size_t(argc)), kCommands); }

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "cli/cast_input.h"
+#include "cli/commands.h"
 #include "cli/options.h"
-#include "cli/screen_picture.h"
+#include "cli/qt_tool.h"
 #include "cli/screen_output.h"
 #include "export/ansi_screen.h"
 #include "export/html_screen.h"
@@ -22,12 +23,12 @@
 
 namespace quill::cli {
 
-namespace {
-
-constexpr std::string_view kUsage =
+const std::string_view kReplayUsage =
     "replay [--lang big5|gb|utf8|uao] [--chunk N] [--repeat N] [--format text|cells|png|html|ans|none] "
     "[--output FILE] [--font FAMILY] [--font-size PIXELS] [--row-spacing N] [--blink-phase 0|1] "
     "[--scale N] [--replies FILE] [--term TYPE] [--log FILE] [--record FILE.cast] FILE|-";
+
+namespace {
 
 enum class ScreenFormat { Text, Cells, Png, Html, Ans, None };
 
@@ -158,9 +159,9 @@ std::unique_ptr<SessionRecorder> StartRecorder(SessionCore& core, const std::str
   return recorder;
 }
 
-void PrintScreen(const Terminal& terminal, ScreenFormat format, const PictureOptions& picture) {
+void PrintScreen(const Terminal& terminal, ScreenFormat format, const PictureOptions& picture, PicturePainter paint) {
   if (format == ScreenFormat::None) return;
-  if (format == ScreenFormat::Png) return WriteScreenPicture(terminal, picture);
+  if (format == ScreenFormat::Png) return paint(terminal, picture);
   const std::string out = format == ScreenFormat::Text   ? ScreenText(terminal)
                           : format == ScreenFormat::Html ? ScreenHtml(terminal)
                           : format == ScreenFormat::Ans  ? ScreenAnsi(terminal)
@@ -168,13 +169,17 @@ void PrintScreen(const Terminal& terminal, ScreenFormat format, const PictureOpt
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-int RunReplay(std::span<char* const> args) {
+}  // namespace
+
+int RunReplay(std::span<char* const> args, PicturePainter paint) {
   try {
     const ReplayOptions options = ParseOptions(args);
     if (options.help) {
-      std::printf("usage: quillmere-cli %.*s\n", int(kUsage.size()), kUsage.data());
+      std::printf("usage: quillmere-cli %.*s\n", int(kReplayUsage.size()), kReplayUsage.data());
       return 0;
     }
+    // Before anything is read: the Qt tool reads the input itself.
+    if (options.format == ScreenFormat::Png && !paint) return RunInQtTool("replay", args);
     const std::optional<CastRecording> recording = ReadCastInput(options.input);
     const File input = recording ? File(nullptr, &std::fclose) : OpenInput(options.input, options.repeat);
     File replies(nullptr, &std::fclose);
@@ -195,7 +200,7 @@ int RunReplay(std::span<char* const> args) {
       Feed(*core, host, input.get(), options);
     }
     core->StopLog();
-    PrintScreen(core->Term(), options.format, options.picture);
+    PrintScreen(core->Term(), options.format, options.picture, paint);
     return host.Closed() ? 1 : 0;
   } catch (const ArgumentError& error) {
     std::fprintf(stderr, "quillmere-cli replay: %s\n", error.what());
@@ -206,9 +211,5 @@ int RunReplay(std::span<char* const> args) {
   }
   return kBadArguments;
 }
-
-}  // namespace
-
-const Command kReplayCommand{"replay", kUsage, &RunReplay};
 
 }  // namespace quill::cli

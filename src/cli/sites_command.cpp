@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "cli/options.h"
+#include "cli/qt_tool.h"
 #include "cli/secret_file.h"
 #include "cli/sites_options.h"
 #include "keyring/keyring.h"
@@ -18,13 +19,6 @@
 namespace quill::cli {
 
 namespace {
-
-constexpr std::string_view kUsage =
-    "sites list | add NAME URL [--lang big5|uao|gb|utf8] [--term TYPE] [--user ID] [--password-file F] "
-    "[--post-login TEXT] [--login-steps STEPS] [--dup-login keep|kick] [--anti-idle SECONDS] [--anti-idle-text TEXT] "
-    "[--reconnect on|off] [--resume on|off] [--double-byte-cursor on|off] [--preview on|off] [--notify on|off] [--mouse on|off] "
-    "[--dim-ids TEXT] [--highlight TEXT] [--note TEXT] "
-    "[--origin O] [--proxy socks5://[USER@]HOST:PORT|http://[USER@]HOST:PORT] [--proxy-password-file F] [--replace] | remove NAME | export FILE | import FILE [--replace]";
 
 constexpr std::string_view kDetails =
     "  The book is $XDG_CONFIG_HOME/Quillmere/sites.ini (else ~/.config/...).\n"
@@ -134,7 +128,7 @@ int RunSites(std::span<char* const> args) {
     return kBadArguments;
   }
   if (options.help) {
-    std::printf("usage: quillmere-cli %.*s\n%.*s", int(kUsage.size()), kUsage.data(), int(kDetails.size()),
+    std::printf("usage: quillmere-cli %.*s\n%.*s", int(kSitesUsage.size()), kSitesUsage.data(), int(kDetails.size()),
                 kDetails.data());
     return 0;
   }
@@ -171,6 +165,6 @@ int RunSites(std::span<char* const> args) {
 
 }  // namespace
 
-const Command kSitesCommand{"sites", kUsage, &RunSites};
+const Command kSitesCommand{"sites", kSitesUsage, &RunSites};
 
 }  // namespace quill::cli

@@ -369,33 +369,33 @@ void Terminal::SetScrollRegion(std::span<const uint8_t> escBuf) {
 }
 
 void Terminal::SelectGraphicRendition(std::span<const uint8_t> escBuf) {
-  if (escBuf.size() == 1) {
-    FPen = CellAttribute{0, 7};
-    return;
-  }
-  // Only the five bytes of a marking form can count; anything else ends a repeat.
   const std::span<const uint8_t> params = escBuf.subspan(1);
-  if (params.size() == 5)
-    MarkCodePageBySgrRepeat(params);
-  else
-    FSgrRepeat = 0;
-  FPen = sgrEffects_.Get(params).AppliedTo(FPen);
+  if (params.size() <= 8) return SelectGraphicRendition(PackSgrParameters(params), uint32_t(params.size()));
+  FSgrRepeat = 0;
+  FPen = SgrEffectOf(params).AppliedTo(FPen);
 }
 
 // A host marks the text that follows as Korean by sending SGR 42;32 three times in a
 // row, or as Japanese by sending SGR 40;30 three times in a row.
-void Terminal::MarkCodePageBySgrRepeat(std::span<const uint8_t> params) {
-  const std::string_view text(reinterpret_cast<const char*>(params.data()), params.size());
+void Terminal::MarkCodePageBySgrRepeat(uint64_t params) {
   const auto advance = [this](int32_t start) {
     if (FSgrRepeat < start)
       FSgrRepeat = start;
     else if (FSgrRepeat < std::numeric_limits<int32_t>::max())
       FSgrRepeat += 1;
   };
-  if (text == "42;32") {
+  // PackSgrParameters of the text, at compile time.
+  constexpr auto packed = [](std::string_view text) {
+    uint64_t word = 0;
+    for (size_t i = text.size(); i-- > 0;) word = word << 8 | uint8_t(text[i]);
+    return word;
+  };
+  constexpr uint64_t kKorean = packed("42;32");
+  constexpr uint64_t kJapanese = packed("40;30");
+  if (params == kKorean) {
     advance(947);
     if (FSgrRepeat == 949) FPen.flags |= cfKorean;
-  } else if (text == "40;30") {
+  } else if (params == kJapanese) {
     advance(930);
     if (FSgrRepeat == 932) FPen.flags |= cfJapanese;
   } else {

@@ -33,18 +33,6 @@ SgrEffect Then(SgrEffect effect, uint32_t value) {
   return value < kSgrActionCount ? effect.Then(kSgrActions[value]) : effect;
 }
 
-// Up to eight bytes in one word, all of them: given the length, no two inputs share it.
-uint64_t Pack(std::span<const uint8_t> params) {
-  const uint8_t* bytes = params.data();
-  const size_t n = params.size();
-  if (n < 4) return bytes[0] | uint32_t(bytes[n / 2]) << 8 | uint32_t(bytes[n - 1]) << 16;
-  uint32_t head;
-  uint32_t tail;
-  std::memcpy(&head, bytes, sizeof head);
-  std::memcpy(&tail, bytes + n - 4, sizeof tail);
-  return head | uint64_t(tail) << 32;
-}
-
 }  // namespace
 
 SgrEffect SgrEffectOf(std::span<const uint8_t> params) {
@@ -63,13 +51,23 @@ SgrEffect SgrEffectOf(std::span<const uint8_t> params) {
   return Then(effect, value);
 }
 
+uint64_t PackSgrParameters(std::span<const uint8_t> params) {
+  uint64_t packed = 0;
+  std::memcpy(&packed, params.data(), params.size());
+  return packed;
+}
+
 SgrEffect SgrEffectCache::Get(std::span<const uint8_t> params) {
   if (params.empty() || params.size() > 8) return SgrEffectOf(params);
-  const uint64_t packed = Pack(params);
-  Entry& entry = entries_[size_t((packed * 0x9E3779B97F4A7C15ull) >> 56)];
-  if (entry.packed != packed || entry.length != params.size())
-    entry = {packed, uint16_t(params.size()), SgrEffectOf(params)};
-  return entry.effect;
+  return Get(PackSgrParameters(params), uint32_t(params.size()));
+}
+
+SgrEffect SgrEffectCache::Miss(Entry* set, uint64_t packed, uint32_t length) {
+  uint8_t bytes[8];
+  std::memcpy(bytes, &packed, sizeof bytes);
+  set[1] = set[0];
+  set[0] = {packed, uint16_t(length), SgrEffectOf({bytes, length})};
+  return set[0].effect;
 }
 
 }  // namespace quill

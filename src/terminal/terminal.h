@@ -100,13 +100,29 @@ class Terminal {
   // exactly as PutText would write them one by one.
   // Returns the bytes consumed, or -1 when the first character is an incomplete UTF-8
   // sequence (a later one ends the run: the next call returns -1 for it).
-  int PutTextRun(const uint8_t* bytes, int count);
+  int PutTextRun(const uint8_t* bytes, int count) {
+    if (IsLoneAsciiInPlace(bytes, count)) return PutLoneAscii(bytes[0]);
+    return PutRun(bytes, count);
+  }
 
   // Carries out one complete escape sequence: escBuf holds the bytes after ESC
   // without the final byte.
   void ExecuteEscape(std::span<const uint8_t> escBuf, uint8_t finalByte);
   // ExecuteEscape for the final byte 'm', the most frequent, without the dispatch.
   void SelectGraphicRendition(std::span<const uint8_t> escBuf);
+  // The same for parameters of 0 to 8 bytes (after '['), packed by PackSgrParameters.
+  void SelectGraphicRendition(uint64_t params, uint32_t length) {
+    if (length == 0) {
+      FPen = CellAttribute{0, 7};
+      return;
+    }
+    // Only the five bytes of a marking form can count; anything else ends a repeat.
+    if (length == 5)
+      MarkCodePageBySgrRepeat(params);
+    else
+      FSgrRepeat = 0;
+    FPen = sgrEffects_.Get(params, length).AppliedTo(FPen);
+  }
 
   ScreenCell& Cell(int ringLine, int col) { return Line(ringLine)[col]; }
   const ScreenCell& Cell(int ringLine, int col) const {
@@ -157,8 +173,27 @@ class Terminal {
   char16_t DecodePair(uint16_t flags, uint8_t lead, uint8_t trail) const;
   char16_t DecodePairInRun(uint16_t flags, uint8_t lead, uint8_t trail, const char16_t*& pairs) const;
   int32_t PutDoubleByte(ScreenCell* line, int col, uint8_t b);
-  bool IsLoneAsciiInPlace(const uint8_t* bytes, int count) const;
-  int PutLoneAscii(uint8_t b);
+  int PutRun(const uint8_t* bytes, int count);
+  // The most common run between colour changes: one ASCII character, followed by a
+  // control, IAC or the end of the bytes, in a UTF-8 session, with the cursor on the
+  // screen where it needs no wrap. Written as the general loop would, without its
+  // set-up, and inline: the read loop takes it after nearly every colour change.
+  bool IsLoneAsciiInPlace(const uint8_t* bytes, int count) const {
+    return LangType == TLangType::UTF8 && bytes[0] < 0x80 && (count == 1 || bytes[1] < 32 || bytes[1] == 255) &&
+           FCursorCol >= 0 && FCursorCol < (AutoWrap ? FCols : LineCells - 1) &&
+           unsigned(FCursorRow) < unsigned(FRows);
+  }
+  int PutLoneAscii(uint8_t b) {
+    ScreenCell& cell = Line(RingIndex(FCursorRow))[FCursorCol];
+    cell.ch.kind = ckNarrow;
+    cell.ch.code = b;
+    cell.attr = FPen;
+    if (owner_.IsLogging() && (owner_.LogType() & ltLogText)) owner_.LogChar(b);
+    FCursorCol += 1;
+    InvalidateRow(FCursorRow);
+    UpdateCaret();
+    return 1;
+  }
 
   // Escape interpreter helpers, one per family of sequences.
   void ExecuteEsc(uint8_t finalByte);
@@ -178,7 +213,7 @@ class Terminal {
   void BackTab(uint32_t n);
   void SetMode(std::span<const uint8_t> escBuf, bool set);
   void SetScrollRegion(std::span<const uint8_t> escBuf);
-  void MarkCodePageBySgrRepeat(std::span<const uint8_t> params);
+  void MarkCodePageBySgrRepeat(uint64_t params);
   void ReportColours(uint8_t order);
 
   TerminalOwner& owner_;

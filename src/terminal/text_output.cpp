@@ -234,30 +234,6 @@ int Terminal::PutChars(const uint8_t* bytes, int count) {
 
 int Terminal::PutText(const uint8_t* bytes, int count) { return PutChars<false>(bytes, count); }
 
-// The most common run between colour changes: one ASCII character, followed by a
-// control, IAC or the end of the bytes, in a UTF-8 session, with the cursor on the
-// screen where it needs no wrap. Written as the general loop would, without its set-up.
-bool Terminal::IsLoneAsciiInPlace(const uint8_t* bytes, int count) const {
-  return LangType == TLangType::UTF8 && bytes[0] < 0x80 && (count == 1 || !IsRunByte(bytes[1])) &&
-         FCursorCol >= 0 && FCursorCol < (AutoWrap ? FCols : LineCells - 1) &&
-         unsigned(FCursorRow) < unsigned(FRows);
-}
-
-int Terminal::PutLoneAscii(uint8_t b) {
-  ScreenCell& cell = Line(RingIndex(FCursorRow))[FCursorCol];
-  cell.ch.kind = ckNarrow;
-  cell.ch.code = b;
-  cell.attr = FPen;
-  if (owner_.IsLogging() && (owner_.LogType() & ltLogText)) owner_.LogChar(b);
-  FCursorCol += 1;
-  InvalidateRow(FCursorRow);
-  UpdateCaret();
-  return 1;
-}
-
-int Terminal::PutTextRun(const uint8_t* bytes, int count) {
-  if (IsLoneAsciiInPlace(bytes, count)) return PutLoneAscii(bytes[0]);
-  return PutChars<true>(bytes, count);
-}
+int Terminal::PutRun(const uint8_t* bytes, int count) { return PutChars<true>(bytes, count); }
 
 }  // namespace quill

@@ -35,10 +35,10 @@ class ReplayCommand : public ::testing::Test {
     return Path(name);
   }
 
-  // Runs quillmere-cli with args (already quoted where needed); returns its exit status.
-  int Run(const std::string& args) {
-    const std::string command =
-        std::string(QM_CLI_PATH) + " " + args + " >" + Path("stdout") + " 2>" + Path("stderr");
+  // Runs quillmere-cli (or another copy of it) with args (already quoted where needed);
+  // returns its exit status.
+  int Run(const std::string& args, const std::string& tool = QM_CLI_PATH) {
+    const std::string command = tool + " " + args + " >" + Path("stdout") + " 2>" + Path("stderr");
     const int status = std::system(command.c_str());
     out = ReadFile(Path("stdout"));
     err = ReadFile(Path("stderr"));
@@ -216,6 +216,30 @@ TEST_F(ReplayCommand, HelpPrintsUsage) {
   EXPECT_NE(out.find("quillmere-cli replay [--lang big5|gb|utf8|uao]"), std::string::npos);
   EXPECT_EQ(Run("replay --help"), 0);
   EXPECT_NE(out.find("FILE|-"), std::string::npos);
+}
+
+// Replay starts without Qt; the commands that need it name the missing tool that runs them.
+TEST_F(ReplayCommand, RunsWithoutQtAndNamesTheMissingQtTool) {
+  ASSERT_EQ(std::system(("ldd " + std::string(QM_CLI_PATH) + " >" + Path("ldd")).c_str()), 0);
+  const std::string libraries = ReadFile(Path("ldd"));
+  EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("Qt"), std::string::npos) << libraries;
+
+  ASSERT_EQ(std::system(("mkdir " + Path("bin") + " && cp " + QM_CLI_PATH + " " + Path("bin")).c_str()), 0);
+  const std::string alone = Path("bin/quillmere-cli");
+  const std::string input = WriteInput("page.ans", kBig5Page);
+  EXPECT_EQ(Run("replay --lang big5 " + input, alone), 0) << err;
+  EXPECT_EQ(out, kBig5PageText);
+  const std::string needQt[] = {"connect telnet 127.0.0.1 1", "sites list",
+                                "replay --format png --output " + Path("x.png") + " " + input};
+  for (const std::string& args : needQt) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args, alone), 127);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_NE(err.find(": cannot run " + dir_ + "/"), std::string::npos) << err;
+    EXPECT_NE(err.find("/quillmere-cli-qt: No such file"), std::string::npos) << err;
+  }
 }
 
 TEST_F(ReplayCommand, LogRecordsTheReplay) {

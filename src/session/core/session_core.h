@@ -99,6 +99,7 @@ class SessionCore final : private TerminalOwner {
   void SendReply(const uint8_t* data, int count) override { host_.SendBytes(data, count); }
 
   void RunTelnetLoop(int count);
+  bool TakeShortSgr(int& pos, int count);
   bool CollectWholeCsi(int& pos, int count);
   void CollectEscapeRun(int& pos, int count);
   int CollectEscapeParameters(const uint8_t* bytes, int count);

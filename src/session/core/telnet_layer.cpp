@@ -83,26 +83,31 @@ constexpr auto kEscapeParameterBytes = [] {
 
 bool IsEscapeParameterByte(uint8_t b) { return kEscapeParameterBytes[b]; }
 
-// The number of parameter bytes bytes[0, count) starts with. Long runs are digits and
-// ';' but for their ends, so those are tested eight at a time.
-int ParameterRunLength(const uint8_t* bytes, int count) {
+// The high bit of each byte of word that is a digit or ';' (0x30..0x3B but ':'), the
+// bytes of a long parameter run; no borrow crosses bytes.
+uint64_t DigitOrSemicolonBytes(uint64_t word) {
   static_assert(std::endian::native == std::endian::little);
   constexpr uint64_t kHigh = 0x8080808080808080ull;
-  // Most sequences are short (cursor moves, erases, one colour): their few bytes one
-  // by one.
+  const uint64_t high = word | kHigh;
+  const uint64_t inRange = (high - 0x3030303030303030ull) & ~(high - 0x3C3C3C3C3C3C3C3Cull) & ~word & kHigh;
+  const uint64_t colons = word ^ 0x3A3A3A3A3A3A3A3Aull;  // zero bytes where ':'
+  const uint64_t notColon = (((colons & ~kHigh) + ~kHigh) | colons) & kHigh;
+  return inRange & notColon;
+}
+
+uint64_t LoadWord(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The number of parameter bytes bytes[0, count) starts with: eight at a time while
+// they are digits and ';', as nearly all are, then the rest one by one.
+int ParameterRunLength(const uint8_t* bytes, int count) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
   int n = 0;
-  for (const int head = std::min(count, 4); n < head; ++n)
-    if (!IsEscapeParameterByte(bytes[n])) return n;
   for (; n + 8 <= count; n += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + n, sizeof word);
-    // Each byte's high bit: set where the byte is 0x30..0x3B (no borrow crosses bytes),
-    // then cleared where it is ':' (0x3A), the one byte there that ends a sequence.
-    const uint64_t high = word | kHigh;
-    const uint64_t inRange = (high - 0x3030303030303030ull) & ~(high - 0x3C3C3C3C3C3C3C3Cull) & ~word & kHigh;
-    const uint64_t colons = word ^ 0x3A3A3A3A3A3A3A3Aull;  // zero bytes where ':'
-    const uint64_t notColon = (((colons & ~kHigh) + ~kHigh) | colons) & kHigh;
-    const uint64_t digitOrSemicolon = inRange & notColon;
+    const uint64_t digitOrSemicolon = DigitOrSemicolonBytes(LoadWord(bytes + n));
     if (digitOrSemicolon != kHigh) {
       n += std::countr_zero(~digitOrSemicolon & kHigh) / 8;
       break;
@@ -118,6 +123,23 @@ bool IsDesignator(uint8_t b) { return b == '(' || b == ')' || b == '*' || b == '
 
 }  // namespace
 
+// SGR with at most eight parameter bytes, digits and ';' (ESC [ 1;33;47 m), the
+// sequence colour-heavy hosts send before nearly every character: read as one word and
+// carried out in place, as CollectWholeCsi would. False, having changed nothing, for
+// anything else.
+[[gnu::always_inline]] inline bool SessionCore::TakeShortSgr(int& pos, int count) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const uint8_t* const bytes = FRecvBuf + pos;
+  if (count - pos < 10 || bytes[1] != '[') return false;
+  const uint64_t word = LoadWord(bytes + 2);
+  const uint64_t stops = ~DigitOrSemicolonBytes(word) & kHigh;
+  const uint32_t length = uint32_t(std::countr_zero(stops)) / 8;  // 8: none in the word
+  if (length == 8 || bytes[2 + length] != 'm' || Logs(ltLogControl)) return false;
+  terminal_.SelectGraphicRendition(word & ~(~0ull << (8 * length)), length);
+  pos += int(length) + 3;
+  return true;
+}
+
 void SessionCore::RunTelnetLoop(int count) {
   int pos = 0;
   FCarryCount = 0;
@@ -130,7 +152,7 @@ void SessionCore::RunTelnetLoop(int count) {
         continue;
       }
       const bool ground = InGroundState();
-      if (ground && FRecvBuf[pos] == ESC && CollectWholeCsi(pos, count)) continue;
+      if (ground && FRecvBuf[pos] == ESC && (TakeShortSgr(pos, count) || CollectWholeCsi(pos, count))) continue;
       const int r = ground && IsTextByte(FRecvBuf[pos]) ? terminal_.PutTextRun(FRecvBuf + pos, count - pos)
                                                         : ProcessIncoming(FRecvBuf + pos, count - pos);
       if (r < 0) {

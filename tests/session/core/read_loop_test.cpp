@@ -72,6 +72,12 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
        "\x1b[1;2;3;4;5;6;7;8;9;30;41mA\x1b[12345678 Hb\x1b[1;31;4\xb1mC\x1b[1;2;3;4:5mD\x1b[12;3456<7mE"
        "\x1b[?1234567=8;2hF\x1b[0;1;2;3;42;32mG\x1b[1;37;44/mH\x1b[2;3>mI\x1b[5;1@J\x1b[42;32m\x1b[42;32m"
        "\x1b[42;32mK"},
+      // Colours of up to eight parameter bytes are read as one word: every length, empty
+      // parameters, a parameter byte that is no digit, the marking repeat, and the last
+      // sequence ending the read.
+      {"short colour sequences", TLangType::UTF8,
+       "\x1b[mA\x1b[5mB\x1b[1;31;42mC\x1b[1;31;421mD\x1b[0;1;4;5;7mE\x1b[1;33;47 mF\x1b[;mG\x1b[1;;5mH"
+       "\x1b[40;30m\x1b[40;30m\x1b[40;30mI\x1b[7;1;4;5;37;41mJ\x1b[1;33;47m"},
       {"UTF-8 beyond the last column", TLangType::UTF8, "hello\x1b[648C\xf0\x1b[2J"},
       {"UTF-8 beyond the last column before IAC", TLangType::UTF8,
        "\x1b[648C\xf0[\xff\xfa\x18\x01\xf0"},
