@@ -34,7 +34,7 @@ SessionRecorder::SessionRecorder(const std::string& path, const CastHeader& head
     ::close(fd_);
     throw RecordFileError("cannot write " + path + ": " + std::strerror(error));
   }
-  queue_.bytes.reserve(2 * kBatch);  // a batch and the read that fills it, without growing
+  queue_.bytes.reserve(kQueueRoom);
   writer_ = std::thread(&SessionRecorder::WriterLoop, this);
 }
 
@@ -86,7 +86,7 @@ void SessionRecorder::Drain() {
 // the read loop more than the mutex does.
 void SessionRecorder::WriterLoop() {
   Queue taken;
-  taken.bytes.reserve(2 * kBatch);
+  taken.bytes.reserve(kQueueRoom);
   std::unique_lock lock(mutex_);
   for (;;) {
     if (queue_.entries.empty() && !stop_) {

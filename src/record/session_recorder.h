@@ -66,7 +66,10 @@ class SessionRecorder final : public ReceiveTap {
   // finds this many bytes queued after a batch; a first read after a quiet spell waits
   // kGather for others to join it.
   static constexpr size_t kBatch = 256 << 10;
-  static constexpr std::chrono::microseconds kGather{250};
+  static constexpr std::chrono::microseconds kGather{1000};
+  // Each of the two queue buffers holds this much without growing: what fast reads
+  // bring while the writer works on a batch and then waits kGather.
+  static constexpr size_t kQueueRoom = 4 * kBatch;
   // Lines are written in pieces of at least this size but for a batch's last: large
   // enough that the kernel's cost per write is small, small enough that what was just
   // escaped is still in the cache when the kernel copies it.
