@@ -66,7 +66,7 @@ class SessionRecorder final : public ReceiveTap {
   // finds this many bytes queued after a batch; a first read after a quiet spell waits
   // kGather for others to join it.
   static constexpr size_t kBatch = 256 << 10;
-  static constexpr std::chrono::microseconds kGather{1000};
+  static constexpr std::chrono::milliseconds kGather{1};
   // Each of the two queue buffers holds this much without growing: what fast reads
   // bring while the writer works on a batch and then waits kGather.
   static constexpr size_t kQueueRoom = 4 * kBatch;
