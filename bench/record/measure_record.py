@@ -62,11 +62,13 @@ def read_loop_seconds(command, cast=None):
 
 
 def row(label, size, plain, recorded):
-    """Prints the two throughputs and returns the cost in percent."""
+    """Prints the two throughputs and what recording adds to a run, and returns the cost
+    in percent."""
     plain_rate = size * repeat / statistics.median(plain) / 1e6
     recorded_rate = size * repeat / statistics.median(recorded) / 1e6
     cost = 100 * (1 - recorded_rate / plain_rate)
-    print("%-28s %12.1f %14.1f %6.1f%%" % (label, plain_rate, recorded_rate, cost))
+    extra_ms = 1000 * (statistics.median(recorded) - statistics.median(plain))
+    print("%-28s %12.1f %14.1f %6.1f%% %9.1f" % (label, plain_rate, recorded_rate, cost, extra_ms))
     return cost
 
 
@@ -74,7 +76,7 @@ GOAL = 10  # percent of replay throughput, by wall clock
 worst = None
 
 
-print("%-28s %12s %14s %7s" % ("corpus, by", "plain MB/s", "recorded MB/s", "cost"))
+print("%-28s %12s %14s %7s %9s" % ("corpus, by", "plain MB/s", "recorded MB/s", "cost", "extra ms"))
 for name, lang in CORPORA:
     path = os.path.join(work, "corpora", name)
     cast = os.path.join(work, name + ".cast")

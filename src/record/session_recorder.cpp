@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace quill {
 
@@ -33,7 +34,7 @@ SessionRecorder::SessionRecorder(const std::string& path, const CastHeader& head
     ::close(fd_);
     throw RecordFileError("cannot write " + path + ": " + std::strerror(error));
   }
-  queue_.bytes.reserve(2 * kBatch);  // a batch and the read that fills it, without growing
+  queue_.bytes.reserve(kQueueRoom);
   writer_ = std::thread(&SessionRecorder::WriterLoop, this);
 }
 
@@ -61,9 +62,7 @@ void SessionRecorder::Enqueue(std::span<const uint8_t> bytes, TLangType lang, bo
   {
     std::unique_lock lock(mutex_);
     written_.wait(lock, [this] { return queue_.bytes.size() < kMaxQueued; });
-    // The writer waits for a first entry, then for a batch to gather.
-    const size_t queued = queue_.bytes.size();
-    wake = queue_.entries.empty() || (queued < kBatch && queued + bytes.size() >= kBatch);
+    wake = std::exchange(sleeping_, false);
     queue_.entries.push_back({seconds, lang, input, bytes.size()});
     queue_.bytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!failure_.empty() && !failureReported_) {
@@ -81,26 +80,32 @@ void SessionRecorder::Drain() {
 }
 
 // Takes the whole queue at a time, so the caller never waits on a write. Reads that
-// come fast are taken together, a batch to a wake-up rather than a wake-up to a read,
-// and none waits longer than kGather.
+// come fast are taken together, a batch at a time, and none waits longer than kGather.
+// The writer's own timer paces it while reads keep coming: the caller wakes it only
+// from its sleep on an empty queue, since a wake-up sent to the other processor costs
+// the read loop more than the mutex does.
 void SessionRecorder::WriterLoop() {
   Queue taken;
-  taken.bytes.reserve(2 * kBatch);
+  taken.bytes.reserve(kQueueRoom);
+  std::unique_lock lock(mutex_);
   for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      writing_ = false;
-      written_.notify_all();
+    if (queue_.entries.empty() && !stop_) {
+      sleeping_ = true;
       queued_.wait(lock, [this] { return stop_ || !queue_.entries.empty(); });
-      queued_.wait_for(lock, kGather, [this] { return stop_ || queue_.bytes.size() >= kBatch; });
-      if (queue_.entries.empty()) return;  // stopping, and nothing is left
-      std::swap(taken, queue_);
-      writing_ = true;
+      sleeping_ = false;
     }
+    queued_.wait_for(lock, kGather, [this] { return stop_ || queue_.bytes.size() >= kBatch; });
+    if (queue_.entries.empty()) return;  // stopping, and nothing is left
+    std::swap(taken, queue_);
+    writing_ = true;
+    lock.unlock();
     written_.notify_all();
     WriteEntries(taken);
     taken.entries.clear();
     taken.bytes.clear();
+    lock.lock();
+    writing_ = false;
+    written_.notify_all();
   }
 }
 

@@ -62,9 +62,14 @@ class SessionRecorder final : public ReceiveTap {
   };
   // Beyond this many queued bytes the caller waits for the writer.
   static constexpr size_t kMaxQueued = 8 << 20;
-  // The writer takes the queue when it holds this many bytes or its first entry is this old.
+  // While reads keep coming the writer takes the queue every kGather, or at once when it
+  // finds this many bytes queued after a batch; a first read after a quiet spell waits
+  // kGather for others to join it.
   static constexpr size_t kBatch = 256 << 10;
-  static constexpr std::chrono::milliseconds kGather{2};
+  static constexpr std::chrono::milliseconds kGather{1};
+  // Each of the two queue buffers holds this much without growing: what fast reads
+  // bring while the writer works on a batch and then waits kGather.
+  static constexpr size_t kQueueRoom = 4 * kBatch;
   // Lines are written in pieces of at least this size but for a batch's last: large
   // enough that the kernel's cost per write is small, small enough that what was just
   // escaped is still in the cache when the kernel copies it.
@@ -85,10 +90,11 @@ class SessionRecorder final : public ReceiveTap {
   std::chrono::steady_clock::time_point start_;
 
   std::mutex mutex_;
-  std::condition_variable queued_;   // the writer has work, or is to stop
+  std::condition_variable queued_;   // the writer has a first entry, or is to stop
   std::condition_variable written_;  // the writer took or finished work
   Queue queue_;
   bool writing_ = false;  // the writer holds entries taken from the queue
+  bool sleeping_ = false;  // the writer waits for a first entry, with no time limit
   bool stop_ = false;
   std::string failure_;   // set by the writer, reported by the caller
   bool failureReported_ = false;

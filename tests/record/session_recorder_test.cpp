@@ -82,6 +82,33 @@ TEST_F(SessionRecorderTest, RecordsTypedTextWhenAsked) {
   EXPECT_EQ(r.events[0].data, "q中\r");
 }
 
+// Without a Drain, as a recorder that is killed has none: reads that come in bursts,
+// back to back and after pauses long enough for the writer to fall asleep, all reach
+// the file within moments of the last one, in order.
+TEST_F(SessionRecorderTest, BurstsReachTheFileWithoutADrain) {
+  SessionRecorder recorder(path_, {}, false, [](const std::string&) { FAIL(); });
+  std::string expected;
+  int reads = 0;
+  for (const int pauseUs : {0, 3000, 50, 20000, 0}) {
+    ::usleep(useconds_t(pauseUs));
+    for (int i = 0; i < 300; ++i, ++reads) {
+      const std::string read = std::to_string(reads) + std::string(1000, 'x') + "\r\n";
+      recorder.HostBytes({reinterpret_cast<const uint8_t*>(read.data()), read.size()}, TLangType::UTF8);
+      expected += read;
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  CastRecording r = ReadBack();
+  while (r.events.size() < size_t(reads) && std::chrono::steady_clock::now() < deadline) {
+    ::usleep(1000);
+    r = ReadBack();
+  }
+  ASSERT_EQ(r.events.size(), size_t(reads));
+  std::string text;
+  for (const CastEvent& event : r.events) text += event.data;
+  EXPECT_EQ(text, expected);
+}
+
 TEST(SessionRecorder, UnwritableFileIsAnError) {
   EXPECT_THROW(SessionRecorder("/nonexistent-dir/x.cast", {}, false, [](const std::string&) {}), RecordFileError);
   EXPECT_THROW(SessionRecorder("/dev/full", {}, false, [](const std::string&) {}), RecordFileError);
