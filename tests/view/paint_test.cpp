@@ -5,7 +5,11 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <utility>
+#include <vector>
 
+#include "view/frame_pacer.h"
 #include "view/screen_image.h"
 #include "view/screen_painter.h"
 #include "view/term_palette.h"
@@ -299,6 +303,36 @@ TEST_F(ViewTest, AFloodOfReadsIsPaintedAtTheDisplaysPace) {
   RunEvents(100);
   const QRect lastBand(0, ((kReads - 1) % 24) * view.CellHeight(), view.width(), view.CellHeight());
   EXPECT_TRUE((QRegion(lastBand) - watcher.region).isEmpty());
+}
+
+// A paint that takes longer than a frame leaves the reads a whole frame after it, so a
+// slow screen is not painted back to back while the host floods.
+TEST(FramePacingTest, AFramesWaitStartsWhenThePaintBeforeItIsDone) {
+  class SlowView final : public TQuillmereTelnet {
+   public:
+    QElapsedTimer clock;
+    std::vector<std::pair<qint64, qint64>> paints;  // start and end, in microseconds
+   protected:
+    void paintEvent(QPaintEvent* event) override {
+      const qint64 start = clock.nsecsElapsed() / 1000;
+      TQuillmereTelnet::paintEvent(event);
+      QThread::msleep(25);
+      paints.emplace_back(start, clock.nsecsElapsed() / 1000);
+    }
+  } view;
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  RunEvents(50);
+  view.clock.start();
+  view.paints.clear();
+  while (view.clock.elapsed() < 300) {
+    view.Session().Core().Receive(reinterpret_cast<const uint8_t*>("\x1b[Hflood"), 8);
+    QCoreApplication::processEvents();
+  }
+  const int frameUs = 1000 * FramePacer::FrameIntervalMs(QGuiApplication::primaryScreen()->refreshRate());
+  ASSERT_GE(view.paints.size(), 3u);
+  for (size_t k = 1; k < view.paints.size(); ++k)
+    EXPECT_GE(view.paints[k].first - view.paints[k - 1].second, frameUs - 1000) << "paint " << k;
 }
 
 // The same painter draws replay pictures; it matches the widget pixel for pixel.
