@@ -335,6 +335,32 @@ TEST(FramePacingTest, AFramesWaitStartsWhenThePaintBeforeItIsDone) {
     EXPECT_GE(view.paints[k].first - view.paints[k - 1].second, frameUs - 1000) << "paint " << k;
 }
 
+// A painter's new pictures owe nothing to those it drew before: a screen painted after
+// another (glyphs wider than their cell, shapes, lines, both widths) equals the same
+// screen from a fresh painter.
+TEST_F(ViewTest, APaintersPicturesDoNotDependOnThoseDrawnBefore) {
+  const auto paint = [this](ScreenPainter& painter) {
+    QImage image(80 * painter.Metrics().width, 24 * painter.Metrics().height, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (int row = 0; row < 24; ++row) painter.PaintRow(p, Term(), Selection{}, false, row);
+    return image;
+  };
+  const char16_t codes[] = {u'中', u'█', u'▌', u'─', u'╬', u'W', u'g', u'○'};
+  const auto fill = [&](int shift) {
+    for (int k = 0; k < int(std::size(codes)); ++k) {
+      const uint8_t colour = uint8_t((k + shift) % 8 | ((k + 3 * shift) % 8) << 4);
+      Put(0, 2 * k, codes[k], colour);  // one cell each, wide glyphs cut to it
+      PutWide(1, 2 * k, codes[(k + shift) % std::size(codes)], colour, uint8_t(colour ^ 0x11));
+    }
+  };
+  ScreenPainter used(view.RenderFont(), 0);
+  fill(0);
+  paint(used);
+  fill(5);
+  ScreenPainter fresh(view.RenderFont(), 0);
+  EXPECT_TRUE(paint(used) == paint(fresh));
+}
+
 // The same painter draws replay pictures; it matches the widget pixel for pixel.
 TEST_F(ViewTest, ScreenImageIsTheWidgetsPicture) {
   Feed("\x1b[1;33;44m\xa4\xa4\xa4\xe5\x1b[m BBS \x1b[5;31m\xb4\xfa\xb8\xd5\r\n\x1b[7m reverse \x1b[0;42m   ");
