@@ -1,11 +1,14 @@
 // The session widget alone in a window, for the end-to-end benchmark: it connects to a
 // Telnet host, takes its UTF-8 output, and exits once a screen showing the end marker
-// has been painted. Prints the bytes' time and the number of paints.
+// has been painted. Prints the bytes' time, the number of paints and the process's CPU
+// time over the same span (a figure that a busy machine disturbs less).
 //
 //   view_harness PORT MARKER
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <sys/resource.h>
+
 #include <cstdio>
 
 #include "view/quillmere_telnet.h"
@@ -13,11 +16,19 @@
 
 namespace {
 
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 class TimedView final : public quill::TQuillmereTelnet {
  public:
   explicit TimedView(QString marker) : marker_(std::move(marker)) {}
 
   QElapsedTimer clock;
+  double cpuAtStart = 0;
   int paints = 0;
 
  protected:
@@ -26,7 +37,8 @@ class TimedView final : public quill::TQuillmereTelnet {
     ++paints;
     if (done_ || !ShowsMarker()) return;
     done_ = true;
-    std::printf("seconds %.3f paints %d\n", double(clock.nsecsElapsed()) / 1e9, paints);
+    std::printf("seconds %.3f paints %d cpu %.3f\n", double(clock.nsecsElapsed()) / 1e9, paints,
+                CpuSeconds() - cpuAtStart);
     std::fflush(stdout);
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);  // after this paint
   }
@@ -58,7 +70,10 @@ int main(int argc, char** argv) {
   view.setFont(quill::DefaultSessionFont());
   view.WriteLangType(quill::TLangType::UTF8);
   view.show();
-  QObject::connect(&view, &quill::TQuillmereTelnet::OnConnect, [&view] { view.clock.start(); });
+  QObject::connect(&view, &quill::TQuillmereTelnet::OnConnect, [&view] {
+    view.clock.start();
+    view.cpuAtStart = CpuSeconds();
+  });
   QObject::connect(&view, &quill::TQuillmereTelnet::OnDisconnect, [] { QApplication::exit(1); });
   view.Connect(QStringLiteral("127.0.0.1"), uint16_t(QString::fromLocal8Bit(argv[1]).toUInt()));
   return app.exec();

@@ -7,7 +7,8 @@
 #             run `telnet 127.0.0.1 PORT`; median of RUNS.
 #   display   an 8 MB UTF-8 BBS corpus, launch excluded: ours from a loopback Telnet
 #             host into the session widget's window until the screen with the end
-#             marker is painted (view_harness, median of RUNS); each peer `cat`s the
+#             marker is painted (view_harness, median of RUNS; its CPU time beside,
+#             steadier on a busy machine); each peer `cat`s the
 #             same bytes and is timed until it answers a device-attributes query sent
 #             after them, which it does only once it has taken them all in (one run).
 # Prints each figure, then launch ours / fastest peer (goal at most 1) and display
@@ -63,9 +64,9 @@ for run in $(seq "$runs"); do
   python3 "$here/serve_once.py" "$work/stream" >"$work/port" &
   server_pid=$!
   for _ in $(seq 50); do [[ -s "$work/port" ]] && break; sleep 0.1; done
-  read -r _ seconds _ paints < <(QT_QPA_PLATFORM=xcb "$build/bench/view/view_harness" "$(cat "$work/port")" "$marker")
+  read -r _ seconds _ paints _ cpu < <(QT_QPA_PLATFORM=xcb "$build/bench/view/view_harness" "$(cat "$work/port")" "$marker")
   wait "$server_pid" || true
-  echo "display quillmere run $run: ${seconds} s, $paints paints"
+  echo "display quillmere run $run: ${seconds} s, $paints paints, ${cpu} s CPU"
   window_times+=("$seconds")
 done
 declare -A display

@@ -18,18 +18,25 @@ const QStringList& FallbackFamilies() {
 
 }  // namespace
 
-GlyphCache::GlyphCache(const QFont& font) : table_(std::make_unique<Glyph[]>(0x10000)) {
+GlyphCache::GlyphCache(const QFont& font)
+    : family_(font.family()), pixelSize_(font.pixelSize()), table_(std::make_unique<Glyph[]>(0x10000)) {
   fonts_.push_back(QRawFont::fromFont(font));
+}
+
+void GlyphCache::OpenFallbacks() {
+  if (fallbacksOpen_) return;
+  fallbacksOpen_ = true;
   for (const QString& family : FallbackFamilies()) {
-    if (family == font.family() || !QFontDatabase::hasFamily(family)) continue;
+    if (family == family_ || !QFontDatabase::hasFamily(family)) continue;
     QFont fallback(family);
-    fallback.setPixelSize(font.pixelSize());
+    fallback.setPixelSize(pixelSize_);
     fonts_.push_back(QRawFont::fromFont(fallback));
   }
 }
 
-GlyphCache::Glyph GlyphCache::Find(char16_t code) const {
+GlyphCache::Glyph GlyphCache::Find(char16_t code) {
   const QChar ch(code);
+  if (!fonts_[0].supportsCharacter(ch)) OpenFallbacks();
   size_t slot = 0;
   while (slot < fonts_.size() && !fonts_[slot].supportsCharacter(ch)) ++slot;
   if (slot == fonts_.size()) slot = 0;  // nobody has it: the face's missing-glyph box
@@ -41,6 +48,7 @@ const GlyphCache::Glyph& GlyphCache::LookupNarrow(char16_t code, float width) {
   if (own.advance <= width + 0.5f) return own;
   auto it = narrow_.find(code);
   if (it == narrow_.end()) {
+    OpenFallbacks();
     Glyph narrowest = own;
     for (size_t slot = 0; slot < fonts_.size(); ++slot) {
       if (!fonts_[slot].supportsCharacter(QChar(code))) continue;

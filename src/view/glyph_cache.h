@@ -1,6 +1,7 @@
 #pragma once
 // Glyphs of the terminal font by UTF-16 code unit, looked up once each. Characters the
-// face lacks come from installed fallback faces at the same pixel size.
+// face lacks come from installed fallback faces at the same pixel size, opened when a
+// character first needs them (opening them all costs a window's start dearly).
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
@@ -31,13 +32,18 @@ class GlyphCache {
   // narrower one, which then loses less to the cell's edges.
   const Glyph& LookupNarrow(char16_t code, float width);
   const QRawFont& Font(int slot) const { return fonts_[size_t(slot)]; }
-  int FontCount() const { return int(fonts_.size()); }
+  // Whether a character has needed the fallback faces yet.
+  bool FallbacksOpen() const { return fallbacksOpen_; }
 
  private:
-  Glyph Find(char16_t code) const;
+  Glyph Find(char16_t code);
   Glyph GlyphIn(size_t slot, char16_t code) const;
+  void OpenFallbacks();
 
-  std::vector<QRawFont> fonts_;  // the face first, then the fallbacks
+  std::vector<QRawFont> fonts_;  // the face first, then the fallbacks once opened
+  QString family_;
+  int pixelSize_;
+  bool fallbacksOpen_ = false;
   std::unique_ptr<Glyph[]> table_;
   QHash<char16_t, Glyph> narrow_;  // characters whose own glyph is too wide for one cell
 };

@@ -99,7 +99,6 @@ void TQuillmereTelnet::InvalidateRows(quint32 rows) {
 }
 
 void TQuillmereTelnet::paintEvent(QPaintEvent* event) {
-  pacer_->Painted();
   const Terminal& term = session_->Term();
   QPainter p(this);
   const std::vector<ReaderMark> marks = readerLists_ ? FindReaderMarks(term, *readerLists_) : std::vector<ReaderMark>{};
@@ -154,6 +153,7 @@ void TQuillmereTelnet::changeEvent(QEvent* event) {
 bool TQuillmereTelnet::event(QEvent* event) {
   const bool done = QWidget::event(event);
   const QEvent::Type type = event->type();
+  if (type == QEvent::Paint) pacer_->Painted();  // the next frame's wait starts when this one is done
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
   const bool ratioMayChange = type == QEvent::DevicePixelRatioChange || type == QEvent::ScreenChangeInternal;
 #else

@@ -106,10 +106,13 @@ ScreenPainter::ScreenPainter(const QFont& renderFont, uint8_t rowSpacing, double
       metrics_(LogicalCell(device_, paintRatio)),
       shapeHeight_(device_.height - DeviceSpacing(rowSpacing, paintRatio)),
       row_((Terminal::LineCells + 1) * std::max(device_.width, 1), std::max(device_.height, 1),
-           QImage::Format_RGB32) {
+           QImage::Format_RGB32),
+      scratch_(2 * std::max(device_.width, 1), std::max(device_.height, 1), QImage::Format_RGB32) {
   rowBits_ = reinterpret_cast<uint32_t*>(row_.bits());
   rowStride_ = row_.bytesPerLine() / 4;
 }
+
+ScreenPainter::~ScreenPainter() = default;
 
 std::shared_ptr<ScreenPainter> ScreenPainter::Shared(const QFont& renderFont, uint8_t rowSpacing, double paintRatio) {
   static QHash<QString, std::weak_ptr<ScreenPainter>> inUse;
@@ -123,33 +126,35 @@ std::shared_ptr<ScreenPainter> ScreenPainter::Shared(const QFont& renderFont, ui
 }
 
 QImage ScreenPainter::RenderCell(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {
-  const int w = device_.width;
-  QImage image((placement == kWide ? 2 : 1) * w, device_.height, QImage::Format_RGB32);
-  if (image.isNull()) return image;
-  image.fill(QColor(TermPalette[bg]));
-  QPainter p(&image);
-  const QRect box(0, 0, image.width(), shapeHeight_);
+  // Drawn on the one scratch picture with its painter kept open: a painter begun for
+  // every new picture would cost more than the drawing. Only the cells' rectangle is
+  // copied out, so what spills past them is cut as at a picture's edge.
+  if (!scratchPainter_) {
+    if (scratch_.isNull()) return {};
+    scratchPainter_ = std::make_unique<QPainter>(&scratch_);
+  }
+  QPainter& p = *scratchPainter_;
+  const QRect cells(0, 0, (placement == kWide ? 2 : 1) * device_.width, device_.height);
+  p.fillRect(cells, QColor(TermPalette[bg]));
+  const QRect box(0, 0, cells.width(), shapeHeight_);
   if (IsBlockShape(code)) {
     DrawBlockShape(p, code, box, QColor(TermPalette[fg]));
-    return image;
+  } else if (IsBoxLine(code)) {
+    DrawBoxLine(p, code, box, QColor(TermPalette[fg]), std::max(1, (device_.width + 4) / 8));
+  } else {
+    const float room = float(cells.width());
+    const GlyphCache::Glyph& g = placement == kNarrow ? glyphs_.LookupNarrow(code, room) : glyphs_.Lookup(code);
+    // Centred when the glyph does not fill its cells exactly.
+    const bool centred = placement != kNarrow || g.advance > room + 0.5f;
+    const int x = centred ? int(std::lround((room - g.advance) / 2)) : 0;
+    QGlyphRun run;
+    run.setRawFont(glyphs_.Font(g.font));
+    run.setGlyphIndexes({g.index});
+    run.setPositions({QPointF(x, device_.baseline)});
+    p.setPen(QColor(TermPalette[fg]));
+    p.drawGlyphRun(QPointF(0, 0), run);
   }
-  if (IsBoxLine(code)) {
-    DrawBoxLine(p, code, box, QColor(TermPalette[fg]), std::max(1, (w + 4) / 8));
-    return image;
-  }
-  const float room = float(image.width());
-  const GlyphCache::Glyph& g = placement == kNarrow ? glyphs_.LookupNarrow(code, room) : glyphs_.Lookup(code);
-  // Centred when the glyph does not fill its cells exactly; the picture's edge cuts what
-  // is wider, so nothing spills into a neighbour.
-  const bool centred = placement != kNarrow || g.advance > room + 0.5f;
-  const int x = centred ? int(std::lround((room - g.advance) / 2)) : 0;
-  QGlyphRun run;
-  run.setRawFont(glyphs_.Font(g.font));
-  run.setGlyphIndexes({g.index});
-  run.setPositions({QPointF(x, device_.baseline)});
-  p.setPen(QColor(TermPalette[fg]));
-  p.drawGlyphRun(QPointF(0, 0), run);
-  return image;
+  return scratch_.copy(cells);
 }
 
 const QImage& ScreenPainter::CellImage(char16_t code, uint8_t fg, uint8_t bg, Placement placement) {

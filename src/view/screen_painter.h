@@ -33,6 +33,7 @@ class ScreenPainter {
  public:
   // paintRatio: device pixels per logical pixel, in quarter steps (see PaintRatio).
   ScreenPainter(const QFont& renderFont, uint8_t rowSpacing, double paintRatio = 1);
+  ~ScreenPainter();
   // The painter of those arguments that is in use, or a new one; it goes with its last user.
   static std::shared_ptr<ScreenPainter> Shared(const QFont& renderFont, uint8_t rowSpacing, double paintRatio = 1);
 
@@ -78,6 +79,8 @@ class ScreenPainter {
   QImage row_;  // one row of cells, plus room for a double-width character at its end; null when too large
   uint32_t* rowBits_ = nullptr;
   qsizetype rowStride_ = 0;  // in pixels
+  QImage scratch_;                          // where new pictures are drawn, two cells wide
+  std::unique_ptr<QPainter> scratchPainter_;  // open on scratch_ from the first picture on
 };
 
 }  // namespace quill

@@ -5,7 +5,11 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <utility>
+#include <vector>
 
+#include "view/frame_pacer.h"
 #include "view/screen_image.h"
 #include "view/screen_painter.h"
 #include "view/term_palette.h"
@@ -299,6 +303,62 @@ TEST_F(ViewTest, AFloodOfReadsIsPaintedAtTheDisplaysPace) {
   RunEvents(100);
   const QRect lastBand(0, ((kReads - 1) % 24) * view.CellHeight(), view.width(), view.CellHeight());
   EXPECT_TRUE((QRegion(lastBand) - watcher.region).isEmpty());
+}
+
+// A paint that takes longer than a frame leaves the reads a whole frame after it, so a
+// slow screen is not painted back to back while the host floods.
+TEST(FramePacingTest, AFramesWaitStartsWhenThePaintBeforeItIsDone) {
+  class SlowView final : public TQuillmereTelnet {
+   public:
+    QElapsedTimer clock;
+    std::vector<std::pair<qint64, qint64>> paints;  // start and end, in microseconds
+   protected:
+    void paintEvent(QPaintEvent* event) override {
+      const qint64 start = clock.nsecsElapsed() / 1000;
+      TQuillmereTelnet::paintEvent(event);
+      QThread::msleep(25);
+      paints.emplace_back(start, clock.nsecsElapsed() / 1000);
+    }
+  } view;
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  RunEvents(50);
+  view.clock.start();
+  view.paints.clear();
+  while (view.clock.elapsed() < 300) {
+    view.Session().Core().Receive(reinterpret_cast<const uint8_t*>("\x1b[Hflood"), 8);
+    QCoreApplication::processEvents();
+  }
+  const int frameUs = 1000 * FramePacer::FrameIntervalMs(QGuiApplication::primaryScreen()->refreshRate());
+  ASSERT_GE(view.paints.size(), 3u);
+  for (size_t k = 1; k < view.paints.size(); ++k)
+    EXPECT_GE(view.paints[k].first - view.paints[k - 1].second, frameUs - 1000) << "paint " << k;
+}
+
+// A painter's new pictures owe nothing to those it drew before: a screen painted after
+// another (glyphs wider than their cell, shapes, lines, both widths) equals the same
+// screen from a fresh painter.
+TEST_F(ViewTest, APaintersPicturesDoNotDependOnThoseDrawnBefore) {
+  const auto paint = [this](ScreenPainter& painter) {
+    QImage image(80 * painter.Metrics().width, 24 * painter.Metrics().height, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (int row = 0; row < 24; ++row) painter.PaintRow(p, Term(), Selection{}, false, row);
+    return image;
+  };
+  const char16_t codes[] = {u'中', u'█', u'▌', u'─', u'╬', u'W', u'g', u'○'};
+  const auto fill = [&](int shift) {
+    for (int k = 0; k < int(std::size(codes)); ++k) {
+      const uint8_t colour = uint8_t((k + shift) % 8 | ((k + 3 * shift) % 8) << 4);
+      Put(0, 2 * k, codes[k], colour);  // one cell each, wide glyphs cut to it
+      PutWide(1, 2 * k, codes[(k + shift) % std::size(codes)], colour, uint8_t(colour ^ 0x11));
+    }
+  };
+  ScreenPainter used(view.RenderFont(), 0);
+  fill(0);
+  paint(used);
+  fill(5);
+  ScreenPainter fresh(view.RenderFont(), 0);
+  EXPECT_TRUE(paint(used) == paint(fresh));
 }
 
 // The same painter draws replay pictures; it matches the widget pixel for pixel.
