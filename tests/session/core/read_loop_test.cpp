@@ -32,8 +32,27 @@ Snapshot Take(const CoreFixture& f) {
   return s;
 }
 
-Snapshot ReplayInChunks(TLangType lang, const Bytes& stream, std::initializer_list<size_t> cuts) {
+// Keeps every other read's buffer, as a recorder does, and gives back one of its own
+// with other bytes in it, as a buffer used before would have.
+class KeepingTap final : public ReceiveTap {
+ public:
+  ReceiveBuffer HostBytes(ReceiveBuffer buffer, std::span<const uint8_t> read, TLangType) override {
+    seen.insert(seen.end(), read.begin(), read.end());
+    if (++reads % 2) return buffer;
+    kept.push_back(std::move(buffer));
+    auto other = std::make_unique<uint8_t[]>(kReceiveBufferSize);
+    std::fill_n(other.get(), kReceiveBufferSize, uint8_t(0xA4));
+    return other;
+  }
+  Bytes seen;
+  int reads = 0;
+  std::vector<ReceiveBuffer> kept;
+};
+
+Snapshot ReplayInChunks(TLangType lang, const Bytes& stream, std::initializer_list<size_t> cuts,
+                        ReceiveTap* tap = nullptr) {
   CoreFixture f;
+  f.core->SetReceiveTap(tap);
   f.core->Term().LangType = lang;
   f.core->SetTermType("ansi");
   size_t from = 0;
@@ -52,7 +71,8 @@ struct StreamCase {
 };
 
 // Every split point, and one byte per read: the screen and the replies equal those of
-// a single read.
+// a single read, also when a tap keeps the buffers of some reads (the bytes held for
+// the next read move to another buffer), and the tap sees every byte once.
 TEST(ReadLoop, ChunkingNeverChangesTheResult) {
   // Parameters up to the last byte that still fits, and beyond it.
   const std::string longSequences = "\x1b[" + std::string(253, '1') + "mX\x1b[" + std::string(300, '2') + "AB";
@@ -88,6 +108,9 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
     for (size_t split = 1; split < stream.size(); ++split) {
       SCOPED_TRACE(std::string(c.name) + " split at " + std::to_string(split));
       EXPECT_EQ(ReplayInChunks(c.lang, stream, {split}), whole);
+      KeepingTap tap;
+      EXPECT_EQ(ReplayInChunks(c.lang, stream, {split}, &tap), whole);
+      EXPECT_EQ(tap.seen, stream);
     }
     // The read loop takes runs of text and escape parameters in one step; feeding
     // ProcessIncoming one byte or character at a time must give the same screen.
@@ -105,8 +128,11 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
     CoreFixture bytewise;
     bytewise.core->Term().LangType = c.lang;
     bytewise.core->SetTermType("ansi");
+    KeepingTap tap;
+    bytewise.core->SetReceiveTap(&tap);
     for (uint8_t b : stream) bytewise.core->Receive(&b, 1);
     EXPECT_EQ(Take(bytewise), whole) << c.name << " one byte per read";
+    EXPECT_EQ(tap.seen, stream) << c.name << " one byte per read";
   }
 }
 
@@ -180,17 +206,21 @@ TEST(ReadLoop, FailureWhileProcessingReportsTheByteAndDropsTheRestOfTheRead) {
 }
 
 TEST(ReadLoop, LoginPromptTakesHeldAndNewBytes) {
-  CoreFixture f;
-  f.core->Term().LangType = TLangType::UTF8;
-  f.Receive("\xe4\xb8");
-  const std::span<uint8_t> room = f.core->ReceiveRoom();
-  ASSERT_GE(room.size(), size_t(SessionCore::kMaxRead));
-  const std::string prompt = "login: ";
-  std::copy(prompt.begin(), prompt.end(), room.begin());
-  EXPECT_EQ(f.core->TakeReceived(int(prompt.size())), 9);
-  EXPECT_EQ(std::string(f.core->RecvBuf() + 2, f.core->RecvBuf() + 9), prompt);
-  EXPECT_EQ(f.core->CarryCount(), 0);
-  EXPECT_EQ(f.core->ReceiveRoom().size(), size_t(SessionCore::kRecvBufSize));
+  for (const bool tapped : {false, true}) {
+    CoreFixture f;
+    KeepingTap tap;  // it keeps the prompt's buffer, the second read's
+    if (tapped) f.core->SetReceiveTap(&tap);
+    f.core->Term().LangType = TLangType::UTF8;
+    f.Receive("\xe4\xb8");
+    const std::span<uint8_t> room = f.core->ReceiveRoom();
+    ASSERT_GE(room.size(), size_t(SessionCore::kMaxRead));
+    const std::string prompt = "login: ";
+    std::copy(prompt.begin(), prompt.end(), room.begin());
+    EXPECT_EQ(f.core->TakeReceived(int(prompt.size())), 9);
+    EXPECT_EQ(std::string(f.core->RecvBuf(), f.core->RecvBuf() + 9), "\xe4\xb8" + prompt) << tapped;
+    EXPECT_EQ(f.core->CarryCount(), 0);
+    EXPECT_EQ(f.core->ReceiveRoom().size(), size_t(SessionCore::kRecvBufSize));
+  }
 }
 
 TEST(ReadLoop, ConnectHomesTheCursorAndDropsHeldBytes) {
