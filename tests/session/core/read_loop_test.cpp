@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../../../fuzz/fuzz_support.h"
 #include "fake_host.h"
 #include "log_file.h"
 
@@ -31,23 +32,6 @@ Snapshot Take(const CoreFixture& f) {
     for (int col = 0; col < Terminal::LineCells; ++col) s.cells.push_back(f.ScreenAt(row, col));
   return s;
 }
-
-// Keeps every other read's buffer, as a recorder does, and gives back one of its own
-// with other bytes in it, as a buffer used before would have.
-class KeepingTap final : public ReceiveTap {
- public:
-  ReceiveBuffer HostBytes(ReceiveBuffer buffer, std::span<const uint8_t> read, TLangType) override {
-    seen.insert(seen.end(), read.begin(), read.end());
-    if (++reads % 2) return buffer;
-    kept.push_back(std::move(buffer));
-    auto other = std::make_unique<uint8_t[]>(kReceiveBufferSize);
-    std::fill_n(other.get(), kReceiveBufferSize, uint8_t(0xA4));
-    return other;
-  }
-  Bytes seen;
-  int reads = 0;
-  std::vector<ReceiveBuffer> kept;
-};
 
 Snapshot ReplayInChunks(TLangType lang, const Bytes& stream, std::initializer_list<size_t> cuts,
                         ReceiveTap* tap = nullptr) {
@@ -108,7 +92,7 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
     for (size_t split = 1; split < stream.size(); ++split) {
       SCOPED_TRACE(std::string(c.name) + " split at " + std::to_string(split));
       EXPECT_EQ(ReplayInChunks(c.lang, stream, {split}), whole);
-      KeepingTap tap;
+      fuzz::KeepingTap tap;
       EXPECT_EQ(ReplayInChunks(c.lang, stream, {split}, &tap), whole);
       EXPECT_EQ(tap.seen, stream);
     }
@@ -128,7 +112,7 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
     CoreFixture bytewise;
     bytewise.core->Term().LangType = c.lang;
     bytewise.core->SetTermType("ansi");
-    KeepingTap tap;
+    fuzz::KeepingTap tap;
     bytewise.core->SetReceiveTap(&tap);
     for (uint8_t b : stream) bytewise.core->Receive(&b, 1);
     EXPECT_EQ(Take(bytewise), whole) << c.name << " one byte per read";
@@ -208,7 +192,7 @@ TEST(ReadLoop, FailureWhileProcessingReportsTheByteAndDropsTheRestOfTheRead) {
 TEST(ReadLoop, LoginPromptTakesHeldAndNewBytes) {
   for (const bool tapped : {false, true}) {
     CoreFixture f;
-    KeepingTap tap;  // it keeps the prompt's buffer, the second read's
+    fuzz::KeepingTap tap;  // it keeps the prompt's buffer, the second read's
     if (tapped) f.core->SetReceiveTap(&tap);
     f.core->Term().LangType = TLangType::UTF8;
     f.Receive("\xe4\xb8");
