@@ -43,21 +43,23 @@ JsonPiece UnitPiece(char16_t code) {
 }
 
 // A code page's characters as they stand in a JSON string, so decoding a character is
-// one look-up and one word written.
-constexpr size_t kTrails = 0xFF - 0x40;  // trail bytes 0x40-0xFE
+// one look-up and one word written. Every two bytes from 0x80 on have an entry, of no
+// length when they are no lead and trail, so one look-up also tells a character.
 struct CodePageText {
-  std::vector<JsonPiece> pairs;        // [PairIndex(lead, trail)]
+  std::vector<JsonPiece> pairs;        // [PairIndex(first, second)]
   std::array<JsonPiece, 128> singles;  // [byte - 0x80]
 };
 
-size_t PairIndex(uint8_t lead, uint8_t trail) { return size_t(lead - 0x81) * kTrails + trail - 0x40; }
+size_t PairIndex(uint8_t first, uint8_t second) { return size_t(first - 0x80) << 8 | second; }
 
 CodePageText BuildCodePageText(uint32_t codePage) {
   CodePageText text;
   const char16_t* pairs = DoubleByteTable(codePage);
-  text.pairs.reserve(size_t(0xFE - 0x81 + 1) * kTrails);
+  text.pairs.resize(size_t(0x80) << 8);
   for (int lead = 0x81; lead <= 0xFE; ++lead)
-    for (int trail = 0x40; trail <= 0xFE; ++trail) text.pairs.push_back(UnitPiece(pairs ? pairs[lead * 256 + trail] : u'\0'));
+    for (int trail = 0x40; trail <= 0xFE; ++trail)
+      if (IsTrail(uint8_t(trail)))
+        text.pairs[PairIndex(uint8_t(lead), uint8_t(trail))] = UnitPiece(pairs ? pairs[lead * 256 + trail] : u'\0');
   for (int b = 0x80; b <= 0xFF; ++b) text.singles[size_t(b - 0x80)] = UnitPiece(DecodeSingleByte(codePage, uint8_t(b)));
   return text;
 }
@@ -109,7 +111,8 @@ bool ThreeByteChars(const uint8_t* in, size_t& i, size_t size, char*& out) {
 }
 
 // Writes the ASCII from i on as it stands in a JSON string; returns the index of the first
-// byte that is not ASCII, or size.
+// byte that is not ASCII, or size. A byte at a time: between colour sequences and
+// characters the runs are a few bytes long.
 size_t AsciiText(const uint8_t* in, size_t i, size_t size, char*& out) {
   do out = WriteJsonPiece(out, kJsonAscii[in[i]]);
   while (++i < size && in[i] < 0x80);
@@ -182,11 +185,11 @@ char* HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t c
       i = AsciiText(in, i, size, out);
       continue;
     }
-    if (IsLead(b) && i + 1 < size && IsTrail(in[i + 1])) {  // most characters, often in a row
+    if (i + 1 < size && pairs[PairIndex(b, in[i + 1])].length != 0) {  // most characters, often in a row
       do {
         out = WriteJsonPiece(out, pairs[PairIndex(b, in[i + 1])]);
         i += 2;
-      } while (i + 1 < size && IsLead(b = in[i]) && IsTrail(in[i + 1]));
+      } while (i + 1 < size && (b = in[i]) >= 0x80 && pairs[PairIndex(b, in[i + 1])].length != 0);
       continue;
     }
     if (!IsLead(b)) {
