@@ -2,10 +2,11 @@
 // A session recording in asciicast v2: what the host shows as "o" events, one per read,
 // in UTF-8 whatever the session's character set, and, when asked, the reader's typed
 // keys as "i" events. The caller's thread only stamps the time and queues the bytes (a
-// large read by keeping its receive buffer, not by copying it); a writer thread of the recorder decodes, escapes and writes the events queued within a
-// few milliseconds of each other together, so the read loop keeps its pace and a
-// recorder that dies loses no more than what was queued in its last moments, and
-// possibly the end of its last line.
+// large read by keeping its receive buffer, not by copying it); a writer thread of the
+// recorder decodes, escapes and writes the events queued within a few milliseconds of
+// each other together, so the read loop keeps its pace and a recorder that dies loses
+// no more than what was queued in its last moments, and possibly the end of its last
+// line.
 #include <chrono>
 #include <condition_variable>
 #include <functional>

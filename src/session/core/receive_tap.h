@@ -1,6 +1,6 @@
 #pragma once
-// Sees each read's new bytes as the host sent them, before the Telnet layer takes them
-// (a session recording listens here).
+// Sees each read's new bytes as the host sent them, Telnet commands and all, once the
+// read is processed (a session recording listens here).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

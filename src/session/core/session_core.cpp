@@ -34,8 +34,10 @@ SessionCore::~SessionCore() {
 bool SessionCore::ProcessReceived(int newBytes) {
   newBytes = std::min(newBytes, kRecvBufSize - FCarryCount);
   if (newBytes > 0) {
-    const int count = FCarryCount + newBytes;
-    HoldAndTap(RunTelnetLoop(count), count, FCarryCount, newBytes);
+    const int readFrom = FCarryCount;
+    const int count = readFrom + newBytes;
+    const int holdFrom = RunTelnetLoop(count);
+    HoldAndTap(holdFrom, count, readFrom, newBytes);
   }
   return FlushDamage();
 }
