@@ -1,12 +1,16 @@
 #pragma once
-// What the fuzz targets share: a session host that drops everything, the check that
-// stops a run with the broken invariant's name, and the input cut into reads.
+// What the fuzz targets share: a session host that drops everything, a tap that keeps
+// receive buffers, the check that stops a run with the broken invariant's name, and the
+// input cut into reads.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "session/core/receive_tap.h"
 #include "session/core/session_host.h"
 
 namespace quill::fuzz {
@@ -19,6 +23,25 @@ class NullHost final : public SessionHost {
   void Repaint(const ScreenDamage&) override {}
   void ReceiveFailed(std::u16string_view) override {}
   void LogFailed(std::string_view) override {}
+};
+
+// Keeps every other read's buffer, as a recorder does, and gives back the one it kept
+// before, its start written over as a buffer used before would be; collects every read.
+class KeepingTap final : public ReceiveTap {
+ public:
+  ReceiveBuffer HostBytes(ReceiveBuffer buffer, std::span<const uint8_t> read, TLangType) override {
+    seen.insert(seen.end(), read.begin(), read.end());
+    if (++reads_ % 2) return buffer;
+    std::swap(buffer, kept_);
+    if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(kReceiveBufferSize);
+    std::memset(buffer.get(), 0xA4, 256);
+    return buffer;
+  }
+  std::vector<uint8_t> seen;
+
+ private:
+  int reads_ = 0;
+  ReceiveBuffer kept_;
 };
 
 inline void Require(bool condition, const char* what) {

@@ -3,7 +3,8 @@
 // that of feeding ProcessIncoming one byte or character at a time.
 //
 // Input: byte 0 chooses the settings (bits 0-1 character set, bit 2 ChineseTrans,
-// bit 3 AutoWrap off, bit 4 a log open with every kind of entry), byte 1
+// bit 3 AutoWrap off, bit 4 a log open with every kind of entry, bit 5 a tap that keeps
+// receive buffers and must see every byte once), byte 1
 // seeds the read sizes; the rest is what the host sends.
 #include <cstdint>
 #include <cstdio>
@@ -100,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core->SetLogType(kAllLogTypes);
     core->StartLog(LogPath());
   }
+  fuzz::KeepingTap tap;
+  if (settings & 32) core->SetReceiveTap(&tap);
   size_t offset = 0;
   while (offset < size) {
     const size_t n = std::min(size - offset, size_t(NextReadSize(readState)));
@@ -108,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckInvariants(*core);
   }
   CheckCells(core->Term());
+  if (settings & 32) Require(tap.seen == std::vector<uint8_t>(data, data + size), "the tap sees every byte once");
 
   const auto stepwise = MakeCore(host, settings);
   for (size_t pos = 0; pos < size;) {

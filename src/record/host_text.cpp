@@ -43,21 +43,23 @@ JsonPiece UnitPiece(char16_t code) {
 }
 
 // A code page's characters as they stand in a JSON string, so decoding a character is
-// one look-up and one word written.
-constexpr size_t kTrails = 0xFF - 0x40;  // trail bytes 0x40-0xFE
+// one look-up and one word written. Every two bytes from 0x80 on have an entry, of no
+// length when they are no lead and trail, so one look-up also tells a character.
 struct CodePageText {
-  std::vector<JsonPiece> pairs;        // [PairIndex(lead, trail)]
+  std::vector<JsonPiece> pairs;        // [PairIndex(first, second)]
   std::array<JsonPiece, 128> singles;  // [byte - 0x80]
 };
 
-size_t PairIndex(uint8_t lead, uint8_t trail) { return size_t(lead - 0x81) * kTrails + trail - 0x40; }
+size_t PairIndex(uint8_t first, uint8_t second) { return size_t(first - 0x80) << 8 | second; }
 
 CodePageText BuildCodePageText(uint32_t codePage) {
   CodePageText text;
   const char16_t* pairs = DoubleByteTable(codePage);
-  text.pairs.reserve(size_t(0xFE - 0x81 + 1) * kTrails);
+  text.pairs.resize(size_t(0x80) << 8);
   for (int lead = 0x81; lead <= 0xFE; ++lead)
-    for (int trail = 0x40; trail <= 0xFE; ++trail) text.pairs.push_back(UnitPiece(pairs ? pairs[lead * 256 + trail] : u'\0'));
+    for (int trail = 0x40; trail <= 0xFE; ++trail)
+      if (IsTrail(uint8_t(trail)))
+        text.pairs[PairIndex(uint8_t(lead), uint8_t(trail))] = UnitPiece(pairs ? pairs[lead * 256 + trail] : u'\0');
   for (int b = 0x80; b <= 0xFF; ++b) text.singles[size_t(b - 0x80)] = UnitPiece(DecodeSingleByte(codePage, uint8_t(b)));
   return text;
 }
@@ -108,11 +110,40 @@ bool ThreeByteChars(const uint8_t* in, size_t& i, size_t size, char*& out) {
   return i != start;
 }
 
-// Writes the ASCII from i on as it stands in a JSON string; returns the index of the first
-// byte that is not ASCII, or size.
-size_t AsciiText(const uint8_t* in, size_t i, size_t size, char*& out) {
-  do out = WriteJsonPiece(out, kJsonAscii[in[i]]);
-  while (++i < size && in[i] < 0x80);
+// Two ASCII bytes as they stand in a JSON string, sixteen bytes in all so that writers
+// copy two words and step by length.
+struct AsciiPairPiece {
+  char text[15];
+  uint8_t length;
+};
+
+// [first | second << 7], built at first use.
+const AsciiPairPiece* AsciiPairs() {
+  static const std::vector<AsciiPairPiece> pairs = [] {
+    std::vector<AsciiPairPiece> table(size_t(1) << 14);
+    for (size_t index = 0; index < table.size(); ++index) {
+      const JsonPiece& first = kJsonAscii[index & 0x7F];
+      const JsonPiece& second = kJsonAscii[index >> 7];
+      std::memcpy(table[index].text, first.text, first.length);
+      std::memcpy(table[index].text + first.length, second.text, second.length);
+      table[index].length = uint8_t(first.length + second.length);
+    }
+    return table;
+  }();
+  return pairs.data();
+}
+
+// Writes the ASCII from i on as it stands in a JSON string, two bytes a step; returns the
+// index of the first byte that is not ASCII, or size.
+size_t AsciiText(const AsciiPairPiece* asciiPairs, const uint8_t* in, size_t i, size_t size, char*& out) {
+  for (; i + 2 <= size; i += 2) {
+    const unsigned first = in[i], second = in[i + 1];
+    if ((first | second) >= 0x80) break;
+    const AsciiPairPiece& piece = asciiPairs[first | second << 7];
+    std::memcpy(out, &piece, sizeof piece);
+    out += piece.length;
+  }
+  if (i < size && in[i] < 0x80) out = WriteJsonPiece(out, kJsonAscii[in[i++]]);
   return i;
 }
 
@@ -173,20 +204,21 @@ char* HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t c
   // would be read again after each one.
   const JsonPiece* const pairs = TextOf(codePage).pairs.data();
   const JsonPiece* const singles = TextOf(codePage).singles.data();
+  const AsciiPairPiece* const asciiPairs = AsciiPairs();
   const uint8_t* const in = bytes.data();
   const size_t size = bytes.size();
   size_t i = 0;
   while (i < size) {
     uint8_t b = in[i];
     if (b < 0x80) {
-      i = AsciiText(in, i, size, out);
+      i = AsciiText(asciiPairs, in, i, size, out);
       continue;
     }
-    if (IsLead(b) && i + 1 < size && IsTrail(in[i + 1])) {  // most characters, often in a row
+    if (i + 1 < size && pairs[PairIndex(b, in[i + 1])].length != 0) {  // most characters, often in a row
       do {
         out = WriteJsonPiece(out, pairs[PairIndex(b, in[i + 1])]);
         i += 2;
-      } while (i + 1 < size && IsLead(b = in[i]) && IsTrail(in[i + 1]));
+      } while (i + 1 < size && (b = in[i]) >= 0x80 && pairs[PairIndex(b, in[i + 1])].length != 0);
       continue;
     }
     if (!IsLead(b)) {
@@ -217,13 +249,14 @@ char* HostTextDecoder::DoubleByteText(std::span<const uint8_t> bytes, uint32_t c
 }
 
 char* HostTextDecoder::Utf8Text(std::span<const uint8_t> bytes, char* out) {
+  const AsciiPairPiece* const asciiPairs = AsciiPairs();
   const uint8_t* const in = bytes.data();
   const size_t size = bytes.size();
   size_t i = 0;
   while (i < size) {
     const uint8_t b = in[i];
     if (b < 0x80) {
-      i = AsciiText(in, i, size, out);
+      i = AsciiText(asciiPairs, in, i, size, out);
       continue;
     }
     if (ThreeByteChars(in, i, size, out)) continue;

@@ -34,7 +34,7 @@ SessionRecorder::SessionRecorder(const std::string& path, const CastHeader& head
     ::close(fd_);
     throw RecordFileError("cannot write " + path + ": " + std::strerror(error));
   }
-  queue_.bytes.reserve(kQueueRoom);
+  queue_.copied.reserve(kQueueRoom);
   writer_ = std::thread(&SessionRecorder::WriterLoop, this);
 }
 
@@ -48,30 +48,47 @@ SessionRecorder::~SessionRecorder() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void SessionRecorder::HostBytes(std::span<const uint8_t> bytes, TLangType lang) { Enqueue(bytes, lang, false); }
-
-void SessionRecorder::TypedBytes(std::span<const uint8_t> bytes, TLangType lang) {
-  if (withInput_) Enqueue(bytes, lang, true);
+ReceiveBuffer SessionRecorder::HostBytes(ReceiveBuffer buffer, std::span<const uint8_t> read, TLangType lang) {
+  return Enqueue(read, lang, false, std::move(buffer));
 }
 
-void SessionRecorder::Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input) {
-  if (bytes.empty()) return;
+void SessionRecorder::TypedBytes(std::span<const uint8_t> bytes, TLangType lang) {
+  if (withInput_) Enqueue(bytes, lang, true, nullptr);
+}
+
+ReceiveBuffer SessionRecorder::Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input, ReceiveBuffer buffer) {
+  if (bytes.empty()) return buffer;
   const double seconds = std::chrono::duration<double>(clock_() - start_).count();
+  const bool keep = buffer && bytes.size() >= kMinKept;
   bool wake;
   std::string failure;
   {
     std::unique_lock lock(mutex_);
-    written_.wait(lock, [this] { return queue_.bytes.size() < kMaxQueued; });
+    written_.wait(lock, [this] { return queue_.memory < kMaxQueued; });
     wake = std::exchange(sleeping_, false);
-    queue_.entries.push_back({seconds, lang, input, bytes.size()});
-    queue_.bytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    Entry entry{seconds, lang, input, nullptr, bytes.data(), bytes.size()};
+    queue_.size += bytes.size();
+    if (keep) {
+      entry.buffer = std::move(buffer);
+      queue_.memory += kReceiveBufferSize;
+      if (!free_.empty()) {
+        buffer = std::move(free_.back());
+        free_.pop_back();
+      }
+    } else {
+      queue_.copied.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      queue_.memory += bytes.size();
+    }
+    queue_.entries.push_back(std::move(entry));
     if (!failure_.empty() && !failureReported_) {
       failureReported_ = true;
       failure = failure_;
     }
   }
+  if (keep && !buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(kReceiveBufferSize);
   if (wake) queued_.notify_one();
   if (!failure.empty()) onFailure_(failure);
+  return buffer;
 }
 
 void SessionRecorder::Drain() {
@@ -86,7 +103,7 @@ void SessionRecorder::Drain() {
 // the read loop more than the mutex does.
 void SessionRecorder::WriterLoop() {
   Queue taken;
-  taken.bytes.reserve(kQueueRoom);
+  taken.copied.reserve(kQueueRoom);
   std::unique_lock lock(mutex_);
   for (;;) {
     if (queue_.entries.empty() && !stop_) {
@@ -94,16 +111,15 @@ void SessionRecorder::WriterLoop() {
       queued_.wait(lock, [this] { return stop_ || !queue_.entries.empty(); });
       sleeping_ = false;
     }
-    queued_.wait_for(lock, kGather, [this] { return stop_ || queue_.bytes.size() >= kBatch; });
+    queued_.wait_for(lock, kGather, [this] { return stop_ || queue_.size >= kBatch; });
     if (queue_.entries.empty()) return;  // stopping, and nothing is left
     std::swap(taken, queue_);
     writing_ = true;
     lock.unlock();
     written_.notify_all();
     WriteEntries(taken);
-    taken.entries.clear();
-    taken.bytes.clear();
     lock.lock();
+    Recycle(taken);
     writing_ = false;
     written_.notify_all();
   }
@@ -112,11 +128,15 @@ void SessionRecorder::WriterLoop() {
 // Each event's line is made in place: its start, then its text decoded and escaped
 // straight into the buffer, then its end; a read that shows nothing is taken back.
 void SessionRecorder::WriteEntries(const Queue& queue) {
-  size_t offset = 0;
+  size_t offset = 0;  // in queue.copied
   for (const Entry& entry : queue.entries) {
     if (fd_ < 0) return;
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(queue.bytes.data()) + offset, entry.size);
-    offset += entry.size;
+    const uint8_t* start = entry.bytes;
+    if (!entry.buffer) {
+      start = reinterpret_cast<const uint8_t*>(queue.copied.data()) + offset;
+      offset += entry.size;
+    }
+    const std::span<const uint8_t> bytes(start, entry.size);
     HostTextDecoder& decoder = entry.input ? inputDecoder_ : decoder_;
     Reserve(kMaxCastEventStart + decoder.Room(bytes.size()) + kCastEventEnd.size());
     char* const text = StartCastEvent(lines_.get() + linesSize_, entry.seconds, entry.input ? 'i' : 'o');
@@ -127,6 +147,15 @@ void SessionRecorder::WriteEntries(const Queue& queue) {
     if (linesSize_ >= kWriteSize) Flush();
   }
   Flush();
+}
+
+void SessionRecorder::Recycle(Queue& queue) {
+  for (Entry& entry : queue.entries)
+    if (entry.buffer) free_.push_back(std::move(entry.buffer));
+  queue.entries.clear();
+  queue.copied.clear();
+  queue.size = 0;
+  queue.memory = 0;
 }
 
 void SessionRecorder::Reserve(size_t size) {

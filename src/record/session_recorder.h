@@ -1,11 +1,12 @@
 #pragma once
 // A session recording in asciicast v2: what the host shows as "o" events, one per read,
 // in UTF-8 whatever the session's character set, and, when asked, the reader's typed
-// keys as "i" events. The caller's thread only stamps the time and queues the bytes; a
-// writer thread of the recorder decodes, escapes and writes the events queued within a
-// few milliseconds of each other together, so the read loop keeps its pace and a
-// recorder that dies loses no more than what was queued in its last moments, and
-// possibly the end of its last line.
+// keys as "i" events. The caller's thread only stamps the time and queues the bytes (a
+// large read by keeping its receive buffer, not by copying it); a writer thread of the
+// recorder decodes, escapes and writes the events queued within a few milliseconds of
+// each other together, so the read loop keeps its pace and a recorder that dies loses
+// no more than what was queued in its last moments, and possibly the end of its last
+// line.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -41,7 +42,7 @@ class SessionRecorder final : public ReceiveTap {
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-  void HostBytes(std::span<const uint8_t> bytes, TLangType lang) override;
+  ReceiveBuffer HostBytes(ReceiveBuffer buffer, std::span<const uint8_t> read, TLangType lang) override;
   // Typed bytes in the session's character set; nothing unless the recording takes input.
   void TypedBytes(std::span<const uint8_t> bytes, TLangType lang);
   bool TakesInput() const { return withInput_; }
@@ -49,35 +50,47 @@ class SessionRecorder final : public ReceiveTap {
   void Drain();
 
  private:
-  // One read or one typing, queued: its bytes follow each other in Queue::bytes.
+  // One read or one typing, queued: its bytes in the receive buffer kept for it, or,
+  // without one, following each other in Queue::copied.
   struct Entry {
     double seconds;
     TLangType lang;
     bool input;
+    ReceiveBuffer buffer;
+    const uint8_t* bytes;  // in buffer; unused without one
     size_t size;
   };
   struct Queue {
     std::vector<Entry> entries;
-    std::string bytes;
+    std::string copied;
+    size_t size = 0;    // the entries' bytes
+    size_t memory = 0;  // what they take: the copied bytes and whole kept buffers
   };
-  // Beyond this many queued bytes the caller waits for the writer.
+  // A read this large is queued by keeping its buffer, a smaller one is copied (each
+  // kept buffer takes kReceiveBufferSize bytes, whatever the read's size).
+  static constexpr size_t kMinKept = 4096;
+  // Beyond this much queued memory the caller waits for the writer.
   static constexpr size_t kMaxQueued = 8 << 20;
   // While reads keep coming the writer takes the queue every kGather, or at once when it
   // finds this many bytes queued after a batch; a first read after a quiet spell waits
   // kGather for others to join it.
   static constexpr size_t kBatch = 256 << 10;
   static constexpr std::chrono::milliseconds kGather{1};
-  // Each of the two queue buffers holds this much without growing: what fast reads
-  // bring while the writer works on a batch and then waits kGather.
+  // Each of the two queues' copies holds this much without growing: what fast small
+  // reads bring while the writer works on a batch and then waits kGather.
   static constexpr size_t kQueueRoom = 4 * kBatch;
   // Lines are written in pieces of at least this size but for a batch's last: large
   // enough that the kernel's cost per write is small, small enough that what was just
   // escaped is still in the cache when the kernel copies it.
   static constexpr size_t kWriteSize = 256 << 10;
 
-  void Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input);
+  // Queues bytes, within buffer when it is kept (then returns a free buffer) or copied
+  // (then returns buffer, which may be empty).
+  ReceiveBuffer Enqueue(std::span<const uint8_t> bytes, TLangType lang, bool input, ReceiveBuffer buffer);
   void WriterLoop();
   void WriteEntries(const Queue& queue);
+  // Empties a written queue, its kept buffers going to the free ones. With the lock held.
+  void Recycle(Queue& queue);
   // Makes room for size more bytes of lines.
   void Reserve(size_t size);
   // Writes the lines so far.
@@ -93,6 +106,7 @@ class SessionRecorder final : public ReceiveTap {
   std::condition_variable queued_;   // the writer has a first entry, or is to stop
   std::condition_variable written_;  // the writer took or finished work
   Queue queue_;
+  std::vector<ReceiveBuffer> free_;  // kept buffers written, for the caller's next reads
   bool writing_ = false;  // the writer holds entries taken from the queue
   bool sleeping_ = false;  // the writer waits for a first entry, with no time limit
   bool stop_ = false;

@@ -30,6 +30,7 @@ TEST(HostText, DecodesReadsIntoUtf8) {
       {"two colours in one character", TLangType::Big5, {"\xA4\x1b[1;33m\xA4"}, "\x1b[1;33m中"},
       {"two colours cut between reads", TLangType::Big5, {"\xA4\x1b[1;", "33m\xA4"}, "\x1b[1;33m中"},
       {"lead without trail", TLangType::Big5, {"\xA4\r\n"}, bad + "\r\n"},
+      {"lead before bytes next to the trails", TLangType::Big5, {"\xA4\x7F\xA4?\xA4\xA4\xA4\x40"}, bad + "\x7F" + bad + "?中一"},
       {"utf8 cut between reads", TLangType::UTF8, {"\xE4\xB8", "\xAD", "\xF0\x9F", "\x98", "\x80"}, "中\xF0\x9F\x98\x80"},
       {"utf8 malformed", TLangType::UTF8, {"\xC0\xAF" "a\xED\xA0\x80"}, bad + bad + "a" + bad + bad + bad},
       {"utf8 cut then broken", TLangType::UTF8, {"\xE4\xB8", "x"}, bad + bad + "x"},

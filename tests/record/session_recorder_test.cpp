@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -84,16 +85,24 @@ TEST_F(SessionRecorderTest, RecordsTypedTextWhenAsked) {
 
 // Without a Drain, as a recorder that is killed has none: reads that come in bursts,
 // back to back and after pauses long enough for the writer to fall asleep, all reach
-// the file within moments of the last one, in order.
+// the file within moments of the last one, in order. Small reads are copied, large ones
+// kept in their buffer: the buffer given back for the next read is written over at
+// once, as a socket read would, and must not be one still queued.
 TEST_F(SessionRecorderTest, BurstsReachTheFileWithoutADrain) {
   SessionRecorder recorder(path_, {}, false, [](const std::string&) { FAIL(); });
+  ReceiveBuffer buffer = std::make_unique<uint8_t[]>(kReceiveBufferSize);
   std::string expected;
   int reads = 0;
   for (const int pauseUs : {0, 3000, 50, 20000, 0}) {
     ::usleep(useconds_t(pauseUs));
     for (int i = 0; i < 300; ++i, ++reads) {
-      const std::string read = std::to_string(reads) + std::string(1000, 'x') + "\r\n";
-      recorder.HostBytes({reinterpret_cast<const uint8_t*>(read.data()), read.size()}, TLangType::UTF8);
+      const std::string read = std::to_string(reads) + std::string(i % 2 ? 1000 : 9000, 'x') + "\r\n";
+      const size_t at = size_t(i % 7);  // after bytes held from a last read
+      std::memcpy(buffer.get() + at, read.data(), read.size());
+      const std::span<const uint8_t> bytes(buffer.get() + at, read.size());
+      buffer = recorder.HostBytes(std::move(buffer), bytes, TLangType::UTF8);
+      ASSERT_TRUE(buffer);
+      std::memset(buffer.get(), 'z', kReceiveBufferSize);
       expected += read;
     }
   }

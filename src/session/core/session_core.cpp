@@ -34,18 +34,36 @@ SessionCore::~SessionCore() {
 bool SessionCore::ProcessReceived(int newBytes) {
   newBytes = std::min(newBytes, kRecvBufSize - FCarryCount);
   if (newBytes > 0) {
-    Tap(newBytes);
-    RunTelnetLoop(FCarryCount + newBytes);
+    const int readFrom = FCarryCount;
+    const int count = readFrom + newBytes;
+    const int holdFrom = RunTelnetLoop(count);
+    HoldAndTap(holdFrom, count, readFrom, newBytes);
   }
   return FlushDamage();
 }
 
 int SessionCore::TakeReceived(int newBytes) {
   newBytes = std::clamp(newBytes, 0, kRecvBufSize - FCarryCount);
-  Tap(newBytes);
   const int count = FCarryCount + newBytes;
+  HoldAndTap(0, count, FCarryCount, newBytes);
   FCarryCount = 0;
   return count;
+}
+
+// Puts bytes [holdFrom, holdTo) at the start of the receive buffer for the next read.
+// A tap is handed the read's buffer, the held bytes having gone to a spare one first,
+// so that it may keep the buffer instead of copying the read.
+void SessionCore::HoldAndTap(int holdFrom, int holdTo, int readFrom, int readSize) {
+  FCarryCount = holdTo - holdFrom;
+  if (!tap_) {
+    std::memmove(FRecvBuf.get(), FRecvBuf.get() + holdFrom, size_t(FCarryCount));
+    return;
+  }
+  if (!spare_) spare_ = std::make_unique_for_overwrite<uint8_t[]>(kReceiveBufferSize);
+  std::memcpy(spare_.get(), FRecvBuf.get() + holdFrom, size_t(FCarryCount));
+  std::swap(FRecvBuf, spare_);
+  const std::span<const uint8_t> read(spare_.get() + readFrom, size_t(readSize));
+  spare_ = tap_->HostBytes(std::move(spare_), read, terminal_.LangType);
 }
 
 void SessionCore::Receive(const uint8_t* data, int count) {

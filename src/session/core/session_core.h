@@ -19,7 +19,7 @@ namespace quill {
 
 class SessionCore final : private TerminalOwner {
  public:
-  static constexpr int kRecvBufSize = 65536;
+  static constexpr int kRecvBufSize = int(kReceiveBufferSize);
   static constexpr int kMaxRead = 32768;  // one read event takes at most this many bytes
   static constexpr int kEscBufSize = 255;
   static constexpr int kSubnegRoom = 512;  // subnegotiation bytes kept; later ones are dropped
@@ -39,15 +39,16 @@ class SessionCore final : private TerminalOwner {
   // plus the new bytes, incomplete characters at the end are held again, and the
   // damage is flushed once. Returns whether the screen changed (Telnet negotiation alone
   // changes nothing).
-  std::span<uint8_t> ReceiveRoom() { return {FRecvBuf + FCarryCount, size_t(kRecvBufSize - FCarryCount)}; }
+  std::span<uint8_t> ReceiveRoom() { return {FRecvBuf.get() + FCarryCount, size_t(kRecvBufSize - FCarryCount)}; }
   bool ProcessReceived(int newBytes);
   // Instead of ProcessReceived, when the received bytes are a login prompt: the held
   // plus the new bytes now start the receive buffer and belong to the caller; returns
   // their number (nothing is held any more).
   int TakeReceived(int newBytes);
-  uint8_t* RecvBuf() { return FRecvBuf; }
+  uint8_t* RecvBuf() { return FRecvBuf.get(); }
   int CarryCount() const { return FCarryCount; }
-  // tap (or nullptr) sees each read's new bytes from now on; it must outlive its use.
+  // tap (or nullptr) sees each read's new bytes from now on, once the Telnet loop has
+  // run over them; it must outlive its use.
   void SetReceiveTap(ReceiveTap* tap) { tap_ = tap; }
   // Copies data into the receive buffer kMaxRead bytes at a time, as a socket read
   // would, and processes each part. For replays, tests and fuzzing.
@@ -98,7 +99,9 @@ class SessionCore final : private TerminalOwner {
   void SetCursorHidden(bool hidden) override;
   void SendReply(const uint8_t* data, int count) override { host_.SendBytes(data, count); }
 
-  void RunTelnetLoop(int count);
+  // Returns where the bytes to hold for the next read start (count: none).
+  int RunTelnetLoop(int count);
+  void HoldAndTap(int holdFrom, int holdTo, int readFrom, int readSize);
   bool TakeShortSgr(int& pos, int count);
   bool CollectWholeCsi(int& pos, int count);
   void CollectEscapeRun(int& pos, int count);
@@ -115,10 +118,6 @@ class SessionCore final : private TerminalOwner {
   void SetLocalEchoFromHost(bool on);
   bool InGroundState() const { return FTelnetVerb == 0 && !FInSubneg && !FIacSeen && !FInEscape; }
   bool Logs(TLogTypes kind) const { return (logType_ & kind) != 0 && log_.IsLogging(); }
-
-  void Tap(int newBytes) {
-    if (tap_) tap_->HostBytes({FRecvBuf + FCarryCount, size_t(newBytes)}, terminal_.LangType);
-  }
 
   SessionHost& host_;
   ReceiveTap* tap_ = nullptr;
@@ -148,8 +147,9 @@ class SessionCore final : private TerminalOwner {
   uint8_t FEscBuf[kEscBufSize];
   int FEscLength = 0;
 
-  uint8_t FRecvBuf[kRecvBufSize];
+  ReceiveBuffer FRecvBuf = std::make_unique_for_overwrite<uint8_t[]>(kReceiveBufferSize);
   int32_t FCarryCount = 0;
+  ReceiveBuffer spare_;  // with a tap: the buffer the next read's held bytes go to
 };
 
 }  // namespace quill

@@ -129,7 +129,7 @@ bool IsDesignator(uint8_t b) { return b == '(' || b == ')' || b == '*' || b == '
 // anything else.
 [[gnu::always_inline]] inline bool SessionCore::TakeShortSgr(int& pos, int count) {
   constexpr uint64_t kHigh = 0x8080808080808080ull;
-  const uint8_t* const bytes = FRecvBuf + pos;
+  const uint8_t* const bytes = FRecvBuf.get() + pos;
   if (count - pos < 10 || bytes[1] != '[') return false;
   const uint64_t word = LoadWord(bytes + 2);
   const uint64_t stops = ~DigitOrSemicolonBytes(word) & kHigh;
@@ -140,9 +140,8 @@ bool IsDesignator(uint8_t b) { return b == '(' || b == ')' || b == '*' || b == '
   return true;
 }
 
-void SessionCore::RunTelnetLoop(int count) {
+int SessionCore::RunTelnetLoop(int count) {
   int pos = 0;
-  FCarryCount = 0;
   try {
     while (pos < count) {
       // Runs of text and the bytes of an escape sequence skip the state dispatch of
@@ -153,19 +152,15 @@ void SessionCore::RunTelnetLoop(int count) {
       }
       const bool ground = InGroundState();
       if (ground && FRecvBuf[pos] == ESC && (TakeShortSgr(pos, count) || CollectWholeCsi(pos, count))) continue;
-      const int r = ground && IsTextByte(FRecvBuf[pos]) ? terminal_.PutTextRun(FRecvBuf + pos, count - pos)
-                                                        : ProcessIncoming(FRecvBuf + pos, count - pos);
-      if (r < 0) {
-        // An incomplete character: hold its bytes for the next read.
-        FCarryCount = count - pos;
-        std::memmove(FRecvBuf, FRecvBuf + pos, size_t(FCarryCount));
-        return;
-      }
+      const int r = ground && IsTextByte(FRecvBuf[pos]) ? terminal_.PutTextRun(FRecvBuf.get() + pos, count - pos)
+                                                        : ProcessIncoming(FRecvBuf.get() + pos, count - pos);
+      if (r < 0) return pos;  // an incomplete character: its bytes are held for the next read
       pos += r;
     }
   } catch (const std::exception&) {
     ReportReceiveFailure(FRecvBuf[pos], pos);
   }
+  return count;
 }
 
 // A CSI sequence that starts at the ESC in FRecvBuf[pos] and ends within count, taken
@@ -174,7 +169,7 @@ void SessionCore::RunTelnetLoop(int count) {
 // while it is carried out leaves pos and the state as that would. Returns false for
 // any other sequence, having changed nothing.
 bool SessionCore::CollectWholeCsi(int& pos, int count) {
-  const uint8_t* const bytes = FRecvBuf + pos;
+  const uint8_t* const bytes = FRecvBuf.get() + pos;
   const int available = std::min(count - pos, kEscBufSize + 1);
   if (available < 3 || bytes[1] != '[') return false;
   const int end = 2 + ParameterRunLength(bytes + 2, available - 2);
@@ -208,7 +203,7 @@ bool SessionCore::CollectWholeCsi(int& pos, int count) {
 // pos stays on a byte whose processing fails.
 void SessionCore::CollectEscapeRun(int& pos, int count) {
   while (pos < count && FInEscape) {
-    pos += CollectEscapeParameters(FRecvBuf + pos, count - pos);
+    pos += CollectEscapeParameters(FRecvBuf.get() + pos, count - pos);
     if (pos == count) break;
     CollectEscape(FRecvBuf[pos]);
     ++pos;

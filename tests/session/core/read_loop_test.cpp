@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../../../fuzz/fuzz_support.h"
 #include "fake_host.h"
 #include "log_file.h"
 
@@ -32,8 +33,10 @@ Snapshot Take(const CoreFixture& f) {
   return s;
 }
 
-Snapshot ReplayInChunks(TLangType lang, const Bytes& stream, std::initializer_list<size_t> cuts) {
+Snapshot ReplayInChunks(TLangType lang, const Bytes& stream, std::initializer_list<size_t> cuts,
+                        ReceiveTap* tap = nullptr) {
   CoreFixture f;
+  f.core->SetReceiveTap(tap);
   f.core->Term().LangType = lang;
   f.core->SetTermType("ansi");
   size_t from = 0;
@@ -52,7 +55,8 @@ struct StreamCase {
 };
 
 // Every split point, and one byte per read: the screen and the replies equal those of
-// a single read.
+// a single read, also when a tap keeps the buffers of some reads (the bytes held for
+// the next read move to another buffer), and the tap sees every byte once.
 TEST(ReadLoop, ChunkingNeverChangesTheResult) {
   // Parameters up to the last byte that still fits, and beyond it.
   const std::string longSequences = "\x1b[" + std::string(253, '1') + "mX\x1b[" + std::string(300, '2') + "AB";
@@ -88,6 +92,9 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
     for (size_t split = 1; split < stream.size(); ++split) {
       SCOPED_TRACE(std::string(c.name) + " split at " + std::to_string(split));
       EXPECT_EQ(ReplayInChunks(c.lang, stream, {split}), whole);
+      fuzz::KeepingTap tap;
+      EXPECT_EQ(ReplayInChunks(c.lang, stream, {split}, &tap), whole);
+      EXPECT_EQ(tap.seen, stream);
     }
     // The read loop takes runs of text and escape parameters in one step; feeding
     // ProcessIncoming one byte or character at a time must give the same screen.
@@ -105,8 +112,11 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
     CoreFixture bytewise;
     bytewise.core->Term().LangType = c.lang;
     bytewise.core->SetTermType("ansi");
+    fuzz::KeepingTap tap;
+    bytewise.core->SetReceiveTap(&tap);
     for (uint8_t b : stream) bytewise.core->Receive(&b, 1);
     EXPECT_EQ(Take(bytewise), whole) << c.name << " one byte per read";
+    EXPECT_EQ(tap.seen, stream) << c.name << " one byte per read";
   }
 }
 
@@ -180,17 +190,21 @@ TEST(ReadLoop, FailureWhileProcessingReportsTheByteAndDropsTheRestOfTheRead) {
 }
 
 TEST(ReadLoop, LoginPromptTakesHeldAndNewBytes) {
-  CoreFixture f;
-  f.core->Term().LangType = TLangType::UTF8;
-  f.Receive("\xe4\xb8");
-  const std::span<uint8_t> room = f.core->ReceiveRoom();
-  ASSERT_GE(room.size(), size_t(SessionCore::kMaxRead));
-  const std::string prompt = "login: ";
-  std::copy(prompt.begin(), prompt.end(), room.begin());
-  EXPECT_EQ(f.core->TakeReceived(int(prompt.size())), 9);
-  EXPECT_EQ(std::string(f.core->RecvBuf() + 2, f.core->RecvBuf() + 9), prompt);
-  EXPECT_EQ(f.core->CarryCount(), 0);
-  EXPECT_EQ(f.core->ReceiveRoom().size(), size_t(SessionCore::kRecvBufSize));
+  for (const bool tapped : {false, true}) {
+    CoreFixture f;
+    fuzz::KeepingTap tap;  // it keeps the prompt's buffer, the second read's
+    if (tapped) f.core->SetReceiveTap(&tap);
+    f.core->Term().LangType = TLangType::UTF8;
+    f.Receive("\xe4\xb8");
+    const std::span<uint8_t> room = f.core->ReceiveRoom();
+    ASSERT_GE(room.size(), size_t(SessionCore::kMaxRead));
+    const std::string prompt = "login: ";
+    std::copy(prompt.begin(), prompt.end(), room.begin());
+    EXPECT_EQ(f.core->TakeReceived(int(prompt.size())), 9);
+    EXPECT_EQ(std::string(f.core->RecvBuf(), f.core->RecvBuf() + 9), "\xe4\xb8" + prompt) << tapped;
+    EXPECT_EQ(f.core->CarryCount(), 0);
+    EXPECT_EQ(f.core->ReceiveRoom().size(), size_t(SessionCore::kRecvBufSize));
+  }
 }
 
 TEST(ReadLoop, ConnectHomesTheCursorAndDropsHeldBytes) {
