@@ -75,12 +75,16 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
   QuillmereTelnet->WriteRowSpacing(0);
   WireSession(QuillmereTelnet);
   QuillmereTelnetResize(QuillmereTelnet);
-  new WelcomeHint(QuillmereTelnet);
+  welcome_ = new WelcomeHint(QuillmereTelnet);
 
   CreateMenus();
 }
 
 TTelnetForm::~TTelnetForm() = default;
+
+// The first page connects at once from the command line: the hint would only flash
+// before the host's screen, and costs the first screen its making and painting.
+void TTelnetForm::DropWelcomeHint() { delete welcome_; }
 
 QWidget* TTelnetForm::MakePage(const QString& caption) {
   auto* page = new QWidget;
