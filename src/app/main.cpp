@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("QuillmereTelnet"));
   QApplication::setDesktopFileName(QStringLiteral("quillmere"));
   QApplication::setStyle(new quill::PngIconStyle);
-  QApplication::setWindowIcon(quill::PngIcon({QStringLiteral(":/quillmere.png")}));
+  quill::SetWindowIconSoon(QStringLiteral(":/quillmere.png"));
 
   quill::TTelnetForm TelnetForm{quill::SettingsStore()};
   TelnetForm.LoadSettings();
