@@ -1,18 +1,25 @@
 // quillmere: the desktop program. Optional arguments: a host name to open by Telnet, or
 // --site NAME, a site of the site book; each further --site NAME opens on a page of its own.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
+#include <thread>
 
 #include "app/png_icons.h"
 #include "app/telnet_form.h"
 
 int main(int argc, char** argv) {
+  // Fontconfig reads its configuration, dozens of XML files, while Qt connects to the
+  // display: the window's first text would otherwise wait for it on this thread.
+  std::thread fontconfig([] { FcInit(); });
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quillmere"));
   QApplication::setApplicationName(QStringLiteral("QuillmereTelnet"));
   QApplication::setDesktopFileName(QStringLiteral("quillmere"));
   QApplication::setStyle(new quill::PngIconStyle);
-  QApplication::setWindowIcon(quill::PngIcon({QStringLiteral(":/quillmere.png")}));
+  quill::SetWindowIconSoon(QStringLiteral(":/quillmere.png"));
 
+  fontconfig.join();
   quill::TTelnetForm TelnetForm{quill::SettingsStore()};
   TelnetForm.LoadSettings();
   TelnetForm.show();

@@ -3,18 +3,38 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
+#include <QThreadPool>
 
 namespace quill {
+
+namespace {
+
+QImage ReadPng(const QString& file) {
+  QImageReader reader(file, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+}  // namespace
 
 QIcon PngIcon(const QStringList& files) {
   QIcon icon;
   for (const QString& file : files) {
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    const QImage image = ReadPng(file);
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
+}
+
+void SetWindowIconSoon(const QString& file) {
+  QThreadPool::globalInstance()->start([file] {
+    // Converted here too, so that the pixmap is made from it without another pass.
+    QImage image = ReadPng(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
+    QMetaObject::invokeMethod(
+        qApp, [image = std::move(image)]() mutable { QGuiApplication::setWindowIcon(QPixmap::fromImage(std::move(image))); },
+        Qt::QueuedConnection);
+  });
 }
 
 QIcon PngIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {

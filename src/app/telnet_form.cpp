@@ -64,23 +64,27 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
     return !site || site->GetSite().notify;
   });
 
-  QuillmereTelnet = new TQuillmereTelnet(TabExtSheet1);
+  // In the font LoadSettings keeps unless a stored one replaces it: its cells are made once.
+  QuillmereTelnet = new TQuillmereTelnet(TabExtSheet1, FontDialog);
   QuillmereTelnet->setObjectName(QStringLiteral("QuillmereTelnet"));
   QuillmereTelnet->setGeometry(1, 1, 800, 480);
   QuillmereTelnet->WriteCaretStyle(TCaretStyle::csLine);
-  QuillmereTelnet->setFont(ShellFont(QStringLiteral("細明體"), 20));
   QuillmereTelnet->WriteLocalEcho(false);
   QuillmereTelnet->WriteAutoWrap(false);
   QuillmereTelnet->SetLogType(kAllLogTypes);
   QuillmereTelnet->WriteRowSpacing(0);
   WireSession(QuillmereTelnet);
   QuillmereTelnetResize(QuillmereTelnet);
-  new WelcomeHint(QuillmereTelnet);
+  welcome_ = new WelcomeHint(QuillmereTelnet);
 
   CreateMenus();
 }
 
 TTelnetForm::~TTelnetForm() = default;
+
+// The first page connects at once from the command line: the hint would only flash
+// before the host's screen, and costs the first screen its making and painting.
+void TTelnetForm::DropWelcomeHint() { delete welcome_; }
 
 QWidget* TTelnetForm::MakePage(const QString& caption) {
   auto* page = new QWidget;
@@ -139,8 +143,7 @@ TQuillmereTelnet* TTelnetForm::NewSessionTab() {
   if (!FTabs[size_t(k)]) {
     const TQuillmereTelnet* active = CurrentSession();
     QWidget* page = MakePage(QStringLiteral("No Connection"));
-    auto* session = new TQuillmereTelnet(page);
-    session->setFont(scaling_->UserFont(active));
+    auto* session = new TQuillmereTelnet(page, scaling_->UserFont(active));
     session->setGeometry(active->geometry());
     session->Preview().SetEnabled(PicturePreview1->isChecked());
     WireSession(session);

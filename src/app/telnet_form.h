@@ -4,6 +4,7 @@
 // and the settings kept between runs.
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,6 +32,7 @@ class ScaleToWindow;
 class PageNotices;
 class SiteTab;
 class TQuillmereTelnet;
+class WelcomeHint;
 
 class TTelnetForm : public QMainWindow {
   Q_OBJECT
@@ -149,6 +151,7 @@ class TTelnetForm : public QMainWindow {
 
  private:
   void CreateMenus();
+  void DropWelcomeHint();
   // Edit menu: Find..., Export Screen..., Copy with Colours.
   void CreateFindExportItems();
   void ExportScreen();
@@ -219,6 +222,7 @@ class TTelnetForm : public QMainWindow {
   bool mouseBrowsing_ = false;  // the saved switch, for pages not opened from a site
   std::shared_ptr<const ReaderLists> readerLists_;  // for pages not opened from a site
   PageNotices* notices_;  // messages and bells on pages out of sight
+  QPointer<WelcomeHint> welcome_;  // on the first page until it connects
 };
 
 }  // namespace quill

@@ -89,6 +89,7 @@ void TTelnetForm::HistoryItemClick(QAction* item) {
 }
 
 void TTelnetForm::ConnectFromCommandLine(const QString& argument) {
+  DropWelcomeHint();
   if (argument.contains(QStringLiteral("://"))) {
     OpenAddress(QuillmereTelnet, TrimBlanks(argument));
     return;

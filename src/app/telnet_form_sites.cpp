@@ -44,6 +44,7 @@ bool TTelnetForm::ConnectSiteFromCommandLine(const QString& name, bool newPage) 
     ConnectSite(site);
     return true;
   }
+  DropWelcomeHint();
   OpenSite(QuillmereTelnet, site);
   PageExtControl1->setTabText(0, QString::fromStdString(site.name));
   return true;

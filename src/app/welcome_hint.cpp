@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPalette>
 
 #include "view/quillmere_telnet.h"
 
@@ -28,7 +29,11 @@ WelcomeHint::WelcomeHint(TQuillmereTelnet* session) : QLabel(session) {
   setWordWrap(true);
   setMargin(24);
   setFont(QApplication::font());  // the terminal's cell font is no text face
-  setStyleSheet(QStringLiteral("QLabel { color: #c0c0c0; background: transparent; }"));
+  // Grey on the terminal, drawn without a background of its own. A palette, not a
+  // style sheet, which would be parsed and a style made for it at every start.
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, QColor(0xc0, 0xc0, 0xc0));
+  setPalette(colours);
   // Keys and clicks stay the terminal's.
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);

@@ -19,7 +19,7 @@ const QStringList& FallbackFamilies() {
 }  // namespace
 
 GlyphCache::GlyphCache(const QFont& font)
-    : family_(font.family()), pixelSize_(font.pixelSize()), table_(std::make_unique<Glyph[]>(0x10000)) {
+    : family_(font.family()), pixelSize_(font.pixelSize()) {
   fonts_.push_back(QRawFont::fromFont(font));
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,7 +24,9 @@ class GlyphCache {
   explicit GlyphCache(const QFont& font);
 
   const Glyph& Lookup(char16_t code) {
-    Glyph& g = table_[code];
+    std::unique_ptr<Glyph[]>& page = pages_[code >> 8];
+    if (!page) page = std::make_unique<Glyph[]>(256);
+    Glyph& g = page[code & 0xFF];
     if (g.font == kUnknown) g = Find(code);
     return g;
   }
@@ -44,7 +47,9 @@ class GlyphCache {
   QString family_;
   int pixelSize_;
   bool fallbacksOpen_ = false;
-  std::unique_ptr<Glyph[]> table_;
+  // By the code's high byte, each made when a character of it is first looked up: the
+  // whole table is 768 KB to write before a painter's first glyph.
+  std::array<std::unique_ptr<Glyph[]>, 256> pages_;
   QHash<char16_t, Glyph> narrow_;  // characters whose own glyph is too wide for one cell
 };
 

@@ -18,7 +18,11 @@
 
 namespace quill {
 
-TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
+TQuillmereTelnet::TQuillmereTelnet(QWidget* parent) : TQuillmereTelnet(parent, nullptr) {}
+
+TQuillmereTelnet::TQuillmereTelnet(QWidget* parent, const QFont& cellFont) : TQuillmereTelnet(parent, &cellFont) {}
+
+TQuillmereTelnet::TQuillmereTelnet(QWidget* parent, const QFont* cellFont)
     : QWidget(parent), session_(std::make_unique<TelnetSession>()), caretFlash_(new QTimer(this)),
       a11y_(new AccessibleTextNotifier(this)),
       preview_(new PicturePreview(this)),
@@ -39,7 +43,8 @@ TQuillmereTelnet::TQuillmereTelnet(QWidget* parent)
     caretBlinkOn_ = !caretBlinkOn_;
     RepaintCaret();
   });
-  RecalcFontMetrics();
+  if (cellFont) setFont(*cellFont);  // its change event measures the cells
+  if (!painter_) RecalcFontMetrics();
 }
 
 TQuillmereTelnet::~TQuillmereTelnet() = default;

@@ -43,6 +43,9 @@ class TQuillmereTelnet : public QWidget {
 
  public:
   explicit TQuillmereTelnet(QWidget* parent = nullptr);
+  // Measured and painted in cellFont from the start: a font set after construction makes
+  // the cells of the inherited font first, their face opened for nothing.
+  TQuillmereTelnet(QWidget* parent, const QFont& cellFont);
   ~TQuillmereTelnet() override;
 
   // --- Connection (see TelnetSession) ---------------------------------------------
@@ -184,6 +187,7 @@ class TQuillmereTelnet : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  TQuillmereTelnet(QWidget* parent, const QFont* cellFont);
   void ConnectSession();
   void RecalcFontMetrics();
   void ApplyBounds();

@@ -1,8 +1,14 @@
-// The style's menu bar arrow, read without the image-format plugins, is Qt's own picture.
+// The style's menu bar arrow, read without the image-format plugins, is Qt's own picture;
+// the window icon, read on a thread of its own, is the file's.
 #include <QCommonStyle>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/png_icons.h"
+#include "widget_test_support.h"
 
 namespace quill {
 namespace {
@@ -16,6 +22,25 @@ TEST(PngIconStyle, MenuBarArrowIsQtsOwnPicture) {
   EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
   for (const QSize& size : theirs.availableSizes())
     EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage()) << size.width();
+}
+
+TEST(PngIcons, WindowIconIsThePicturesOnceTheEventLoopRuns) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("icon.png"));
+  QImage picture(48, 32, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  QPainter(&picture).fillRect(4, 6, 20, 10, QColor(40, 200, 90, 180));
+  ASSERT_TRUE(picture.save(file, "PNG"));
+
+  QGuiApplication::setWindowIcon(QIcon());
+  SetWindowIconSoon(folder.filePath(QStringLiteral("missing.png")));  // leaves the icon alone
+  SetWindowIconSoon(file);
+  ASSERT_TRUE(test::WaitFor([] { return !QGuiApplication::windowIcon().isNull(); }));
+  const QIcon icon = QGuiApplication::windowIcon();
+  ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(48, 32)});
+  EXPECT_EQ(icon.pixmap(QSize(48, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+            QImage(file).convertToFormat(QImage::Format_ARGB32));
+  QGuiApplication::setWindowIcon(QIcon());
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include "app/message_box.h"
 #include "app/open_dialog.h"
 #include "app/shell_fonts.h"
+#include "sitebook/site_book.h"
+#include "sitebook/site_store.h"
+#include "sites/site_address.h"
 #include "view/quillmere_telnet.h"
 #include "widget_test_support.h"
 
@@ -133,6 +136,35 @@ TEST(TelnetForm, TheFirstPageShowsHowToReachASiteUntilItConnects) {
   EXPECT_TRUE(WaitFor([&] { return hint.isNull(); }));
   MessageBoxRecorder boxes;
   form->close();
+}
+
+// Opened on a host from the command line, the first page connects at once: the hint
+// never reaches its first screen, which shows the host's instead.
+TEST(TelnetForm, APageOpenedFromTheCommandLineShowsNoHint) {
+  LoopbackHosts hosts;
+  const QString address = QStringLiteral("127.0.0.1:%1").arg(hosts.Port());
+  for (const bool bySite : {false, true}) {
+    FormFixture fixture;
+    if (bySite) {
+      SiteBook book;
+      Site site;
+      site.name = "loop";
+      site.address = ParseSiteAddress("telnet://" + address.toStdString());
+      book.Add(site, false);
+      ASSERT_EQ(SiteStore(fixture.folder.filePath(QStringLiteral("sites.ini"))).Save(book), QString());
+    }
+    auto form = fixture.MakeForm();
+    form->show();
+    TQuillmereTelnet* first = form->FirstSession();
+    if (bySite)
+      form->ConnectSitesFromCommandLine({QStringLiteral("loop")});
+    else
+      form->ConnectFromCommandLine(QStringLiteral("telnet://") + address);
+    EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("WelcomeHint")), nullptr) << bySite;
+    EXPECT_TRUE(WaitFor([&] { return first->Connected(); })) << bySite;
+    MessageBoxRecorder boxes;
+    form->close();
+  }
 }
 
 TEST(TelnetForm, WindowHoldsTheWholeTerminalWhateverItsFont) {
