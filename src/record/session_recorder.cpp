@@ -1,6 +1,7 @@
 #include "record/session_recorder.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +103,10 @@ void SessionRecorder::Drain() {
 // from its sleep on an empty queue, since a wake-up sent to the other processor costs
 // the read loop more than the mutex does.
 void SessionRecorder::WriterLoop() {
+  // Below the session's priority: a scheduler that keeps the writer on the read loop's
+  // processor then lets the read loop run and moves the writer to an idle one, rather
+  // than the writer's every wake-up stopping the read loop.
+  ::setpriority(PRIO_PROCESS, ::gettid(), kWriterNice);
   Queue taken;
   taken.copied.reserve(kQueueRoom);
   std::unique_lock lock(mutex_);

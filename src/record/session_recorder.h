@@ -79,6 +79,8 @@ class SessionRecorder final : public ReceiveTap {
   // Each of the two queues' copies holds this much without growing: what fast small
   // reads bring while the writer works on a batch and then waits kGather.
   static constexpr size_t kQueueRoom = 4 * kBatch;
+  // The writer thread's nice value (the session runs at 0).
+  static constexpr int kWriterNice = 10;
   // Lines are written in pieces of at least this size but for a batch's last: large
   // enough that the kernel's cost per write is small, small enough that what was just
   // escaped is still in the cache when the kernel copies it.
