@@ -36,11 +36,11 @@ void GlyphCache::OpenFallbacks() {
 
 GlyphCache::Glyph GlyphCache::Find(char16_t code) {
   const QChar ch(code);
-  if (!fonts_[0].supportsCharacter(ch)) OpenFallbacks();
-  size_t slot = 0;
-  while (slot < fonts_.size() && !fonts_[slot].supportsCharacter(ch)) ++slot;
-  if (slot == fonts_.size()) slot = 0;  // nobody has it: the face's missing-glyph box
-  return GlyphIn(slot, code);
+  if (fonts_[0].supportsCharacter(ch)) return GlyphIn(0, code);
+  OpenFallbacks();
+  for (size_t slot = 1; slot < fonts_.size(); ++slot)
+    if (fonts_[slot].supportsCharacter(ch)) return GlyphIn(slot, code);
+  return GlyphIn(0, code);  // nobody has it: the face's missing-glyph box
 }
 
 const GlyphCache::Glyph& GlyphCache::LookupNarrow(char16_t code, float width) {
