@@ -4,13 +4,14 @@
 usage: measure_record.py CLI WORK_DIR RUNS REPEAT
 
 Throughput is corpus bytes x REPEAT / time, median of RUNS runs, the two commands
-alternating: by wall-clock time (the pace of the read loop, with the recorder's writer
-thread working beside it and the file complete at exit) and by CPU time (user + system
+alternating, each started on the same settled machine (the last recording written to disk
+and removed, then a short pause): by wall-clock time (the pace of the read loop, with the
+recorder's writer thread working beside it and the file complete at exit) and by CPU time (user + system
 of all threads: what recording costs the machine), and, when perf is installed, by the
 CPU time of the read loop's own thread (perf's cpu-clock samples of the main thread: the
 recorder's writer thread decodes and writes beside it). The cost is how much lower the
-recording throughput is; the goal is a cost of at most 10% by wall clock. Each recorded
-run writes a new file.
+recording throughput is; the goal is a cost of at most 10% by wall clock, the median of the
+rounds' own costs (see row). Each recorded run writes a new file.
 """
 import re
 import shutil
@@ -36,8 +37,11 @@ def fresh(path):
         os.remove(path)
 
 
-def timed(command):
-    """Wall-clock and CPU seconds of one run."""
+def timed(command, cast):
+    """Wall-clock and CPU seconds of one run, after the same settling for either command:
+    the last recording's write-back would otherwise slow whichever run comes next."""
+    fresh(cast)
+    time.sleep(0.2)
     start = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
@@ -47,10 +51,9 @@ def timed(command):
     return wall, usage.ru_utime + usage.ru_stime
 
 
-def read_loop_seconds(command, cast=None):
+def read_loop_seconds(command, cast):
     """CPU seconds of the process's main thread, from perf's samples."""
-    if cast:
-        fresh(cast)
+    fresh(cast)
     with tempfile.NamedTemporaryFile(suffix=".perf") as data:
         subprocess.run(["perf", "record", "-q", "-F", "4000", "-o", data.name, "--"] + command,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
@@ -62,21 +65,27 @@ def read_loop_seconds(command, cast=None):
 
 
 def row(label, size, plain, recorded):
-    """Prints the two throughputs and what recording adds to a run, and returns the cost
-    in percent."""
+    """Prints the two throughputs (medians), what recording adds to a run, and its cost
+    three ways: from the two medians, from the two fastest runs, and the median of each
+    round's own cost (a plain run and the recorded run after it); returns that last one,
+    the goal's figure: this machine's speed drifts over seconds, by a fifth or more, and
+    a round's two runs share its drift where two medians need not."""
     plain_rate = size * repeat / statistics.median(plain) / 1e6
     recorded_rate = size * repeat / statistics.median(recorded) / 1e6
-    cost = 100 * (1 - recorded_rate / plain_rate)
+    medians = 100 * (1 - recorded_rate / plain_rate)
+    fastest = 100 * (1 - min(plain) / min(recorded))
+    paired = statistics.median(100 * (1 - a / b) for a, b in zip(plain, recorded))
     extra_ms = 1000 * (statistics.median(recorded) - statistics.median(plain))
-    print("%-28s %12.1f %14.1f %6.1f%% %9.1f" % (label, plain_rate, recorded_rate, cost, extra_ms))
-    return cost
+    print("%-36s %8.1f %9.1f %9.1f %6.1f%% %7.1f%% %6.1f%%" % (label, plain_rate, recorded_rate, extra_ms, medians, fastest, paired))
+    return paired
 
 
 GOAL = 10  # percent of replay throughput, by wall clock
 worst = None
 
 
-print("%-28s %12s %14s %7s %9s" % ("corpus, by", "plain MB/s", "recorded MB/s", "cost", "extra ms"))
+print("%-36s %8s %9s %9s %7s %8s %7s" % ("corpus, by", "plain", "recorded", "extra ms", "cost:", "", ""))
+print("%-36s %8s %9s %9s %7s %8s %7s" % ("", "MB/s", "MB/s", "", "medians", "fastest", "paired"))
 for name, lang in CORPORA:
     path = os.path.join(work, "corpora", name)
     cast = os.path.join(work, name + ".cast")
@@ -85,15 +94,14 @@ for name, lang in CORPORA:
     recorded = plain[:2] + ["--record", cast] + plain[2:]
     plain_times, recorded_times = [], []
     for _ in range(runs):
-        plain_times.append(timed(plain))
-        fresh(cast)
-        recorded_times.append(timed(recorded))
+        plain_times.append(timed(plain, cast))
+        recorded_times.append(timed(recorded, cast))
     label = "%s (%s, %.1f MB)" % (name, lang, size / 1e6)
     wall = row(label + " wall", size, [t[0] for t in plain_times], [t[0] for t in recorded_times])
     worst = wall if worst is None else max(worst, wall)
     row(label + " CPU", size, [t[1] for t in plain_times], [t[1] for t in recorded_times])
     if shutil.which("perf"):
-        row(label + " read loop", size, [read_loop_seconds(plain) for _ in range(runs)],
+        row(label + " read loop", size, [read_loop_seconds(plain, cast) for _ in range(runs)],
             [read_loop_seconds(recorded, cast) for _ in range(runs)])
-print("goal: recording costs at most %d%% by wall clock; worst %.1f%% (%.2f of the goal): %s"
+print("goal: recording costs at most %d%% by wall clock (paired); worst %.1f%% (%.2f of the goal): %s"
       % (GOAL, worst, worst / GOAL, "met" if worst <= GOAL else "not met"))
