@@ -25,22 +25,44 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
 }
 
 void DesktopNotifier::Notify(QWidget* page, const QString& summary, const QString& body) {
+  if (sending_.contains(page))
+    later_.insert(page, {summary, body});
+  else
+    Send(page, summary, body);
+}
+
+void DesktopNotifier::Send(QWidget* page, const QString& summary, const QString& body) {
   const uint replaces = pages_.key(page, 0);
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   call << QStringLiteral("QuillmereTelnet") << replaces << QStringLiteral("quillmere") << summary << body
        << QStringList{QStringLiteral("default"), tr("Show")}
        << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("quillmere")}} << -1;
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, page = QPointer<QWidget>(page)] {
-    watcher->deleteLater();
-    const QDBusPendingReply<uint> reply = *watcher;
-    if (reply.isValid() && page) pages_.insert(reply.value(), page);
-  });
+  sending_.insert(page);
+  // key only names the page in the hashes: it may be gone by the reply.
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, watcher, key = static_cast<const QWidget*>(page), page = QPointer<QWidget>(page)] {
+            watcher->deleteLater();
+            sending_.remove(key);
+            const bool waiting = later_.contains(key);
+            const Note next = later_.take(key);
+            const QDBusPendingReply<uint> reply = *watcher;
+            const bool picked = reply.isValid() && earlyPicks_.removeAll(reply.value()) > 0;
+            if (sending_.isEmpty()) earlyPicks_.clear();
+            if (!page) return;
+            if (reply.isValid()) pages_.insert(reply.value(), page);
+            if (picked) emit Activated(page);
+            if (waiting) Send(page, next.summary, next.body);
+          });
 }
 
 void DesktopNotifier::ActionInvoked(uint id, const QString& action) {
-  const QPointer<QWidget> page = pages_.value(id);
-  if (action == QStringLiteral("default") && page) emit Activated(page);
+  if (action != QStringLiteral("default")) return;
+  if (const QPointer<QWidget> page = pages_.value(id)) {
+    emit Activated(page);
+  } else if (!sending_.isEmpty() && !earlyPicks_.contains(id)) {
+    earlyPicks_ << id;
+  }
 }
 
 void DesktopNotifier::Closed(uint id, uint) { pages_.remove(id); }

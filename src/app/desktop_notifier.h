@@ -3,8 +3,10 @@
 // per page at a time (a new one replaces the page's last), and the page comes back
 // through Activated when the reader picks the notification.
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -28,7 +30,20 @@ class DesktopNotifier : public QObject {
   void Closed(uint id, uint reason);
 
  private:
+  void Send(QWidget* page, const QString& summary, const QString& body);
+
   QHash<uint, QPointer<QWidget>> pages_;  // by notification id
+  // A page's next notification waits for the reply that tells its last one's id, so
+  // that it replaces that one rather than showing beside it.
+  struct Note {
+    QString summary;
+    QString body;
+  };
+  QSet<const QWidget*> sending_;
+  QHash<const QWidget*, Note> later_;
+  // A pick can reach us before the reply that tells its notification's id: picks of
+  // ids not yet known wait here while a Notify call is out.
+  QList<uint> earlyPicks_;
 };
 
 }  // namespace quill

@@ -25,12 +25,14 @@ QList<QJsonObject> Notes() {
   return notes;
 }
 
-void Pick(int id) {
+void CallTestServer(const QString& method, const QVariantList& arguments = {}) {
   QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                                                     "org.quillmere.Test", "Invoke");
-  call << uint(id);
+                                                     "org.quillmere.Test", method);
+  call.setArguments(arguments);
   QDBusConnection::sessionBus().call(call);
 }
+
+void Pick(int id) { CallTestServer("Invoke", {uint(id)}); }
 
 TEST(DesktopNotifier, OnePerPageAndPickingOneNamesItsPage) {
   if (qEnvironmentVariableIsEmpty("QM_NOTIFY_LOG")) GTEST_SKIP() << "run by desktop_notifier_dbus.sh";
@@ -38,10 +40,10 @@ TEST(DesktopNotifier, OnePerPageAndPickingOneNamesItsPage) {
   DesktopNotifier notifier;
   QList<QWidget*> activated;
   QObject::connect(&notifier, &DesktopNotifier::Activated, [&](QWidget* page) { activated << page; });
+  // Back to back, before any reply: the page's second notification still replaces its
+  // first, once the first's id is known.
   notifier.Notify(&first, "bbs", "SYSOP: hi");
-  ASSERT_TRUE(WaitFor([] { return Notes().size() == 1; }));
   notifier.Notify(&second, "other", "Bell");
-  ASSERT_TRUE(WaitFor([] { return Notes().size() == 2; }));
   notifier.Notify(&first, "bbs", "SYSOP: again");
   ASSERT_TRUE(WaitFor([] { return Notes().size() == 3; }));
   const QList<QJsonObject> notes = Notes();
@@ -49,11 +51,24 @@ TEST(DesktopNotifier, OnePerPageAndPickingOneNamesItsPage) {
   EXPECT_EQ(notes[0]["body"].toString(), "SYSOP: hi");
   EXPECT_EQ(notes[0]["actions"].toVariant().toStringList(), (QStringList{"default", "Show"}));
   EXPECT_EQ(notes[0]["replaces"].toInt(), 0);
+  EXPECT_EQ(notes[2]["body"].toString(), "SYSOP: again");
   EXPECT_EQ(notes[2]["replaces"].toInt(), notes[0]["id"].toInt()) << "the page's notification is replaced";
 
   Pick(notes[1]["id"].toInt());
   ASSERT_TRUE(WaitFor([&] { return !activated.isEmpty(); }));
   EXPECT_EQ(activated, QList<QWidget*>{&second});
+}
+
+TEST(DesktopNotifier, APickThatOvertakesTheNotificationsIdStillNamesItsPage) {
+  if (qEnvironmentVariableIsEmpty("QM_NOTIFY_LOG")) GTEST_SKIP() << "run by desktop_notifier_dbus.sh";
+  QWidget page;
+  DesktopNotifier notifier;
+  QList<QWidget*> activated;
+  QObject::connect(&notifier, &DesktopNotifier::Activated, [&](QWidget* picked) { activated << picked; });
+  CallTestServer("PickNextAtOnce");
+  notifier.Notify(&page, "bbs", "SYSOP: hi");
+  ASSERT_TRUE(WaitFor([&] { return !activated.isEmpty(); }));
+  EXPECT_EQ(activated, QList<QWidget*>{&page});
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ Owns org.freedesktop.Notifications and writes each Notify call to LOG as one JSO
 as a reader would with
   dbus-send --session --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
     org.quillmere.Test.Invoke uint32:ID
-which emits ActionInvoked(ID, "default").
+which emits ActionInvoked(ID, "default"). After org.quillmere.Test.PickNextAtOnce the next
+notification is picked before its Notify call returns, as a reader's click can overtake
+the reply on a busy bus.
 """
 import json
 import sys
@@ -25,6 +27,7 @@ class Server(dbus.service.Object):
         super().__init__(bus, "/org/freedesktop/Notifications")
         self.log = log
         self.last = 0
+        self.pick_next = False
 
     @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u")
     def Notify(self, app, replaces, icon, summary, body, actions, hints, timeout):
@@ -34,6 +37,9 @@ class Server(dbus.service.Object):
             out.write(json.dumps({"id": nid, "app": str(app), "replaces": int(replaces), "summary": str(summary),
                                   "body": str(body), "actions": [str(a) for a in actions]},
                                  ensure_ascii=False) + "\n")
+        if self.pick_next:
+            self.pick_next = False
+            self.ActionInvoked(nid, "default")
         return nid
 
     @dbus.service.method(NAME, out_signature="as")
@@ -59,6 +65,10 @@ class Server(dbus.service.Object):
     @dbus.service.method("org.quillmere.Test", in_signature="u")
     def Invoke(self, nid):
         self.ActionInvoked(nid, "default")
+
+    @dbus.service.method("org.quillmere.Test")
+    def PickNextAtOnce(self):
+        self.pick_next = True
 
 
 def main():
