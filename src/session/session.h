@@ -48,8 +48,10 @@ class TelnetSession final : public QObject, private SessionHost {
   // and above ordinary typing and pasting; a host that makes the session answer without
   // reading the answers gets its next bytes only when it has read these.
   static constexpr qint64 kMaxUnsent = 256 * 1024;
-  // Bytes the socket takes from the system before the session reads them: two reads.
-  static constexpr qint64 kReadBufferSize = 2 * SessionCore::kMaxRead;
+  // Bytes the socket takes from the system before the session reads them. A flooding
+  // host's waiting output is taken in one event and read from there kMaxRead at a time:
+  // a few such events a frame, not one trip through the event loop per two reads.
+  static constexpr qint64 kReadBufferSize = 1 << 20;
   // How long reading may stay held by output the host does not read before the
   // connection is closed.
   static constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};

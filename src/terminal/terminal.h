@@ -165,9 +165,10 @@ class Terminal {
   void SetCursorClamped(int64_t col, int64_t row);
 
   // Text output helpers.
-  template <bool kRun>
+  // kUtf8: LangType is UTF-8; each encoding's loop is compiled on its own.
+  template <bool kRun, bool kUtf8>
   int PutChars(const uint8_t* bytes, int count);
-  template <bool kRun>
+  template <bool kRun, bool kUtf8>
   int WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText);
   uint32_t CodePageFor(uint16_t flags) const;
   char16_t DecodePair(uint16_t flags, uint8_t lead, uint8_t trail) const;

@@ -122,7 +122,7 @@ int Utf8SequenceLength(uint8_t first) {
 // limit, is complete and, for a run, is text; one character unless kRun. The first one
 // always fits (the caller has wrapped and checked it). Returns the bytes consumed.
 // Cursor, pen and line are kept in locals: the cell stores cannot change them.
-template <bool kRun>
+template <bool kRun, bool kUtf8>
 [[gnu::always_inline]] inline int Terminal::WriteOnRow(const uint8_t* bytes, int count, int limit, bool logText) {
   ScreenCell* line = Line(RingIndex(FCursorRow));
   const CellAttribute pen = FPen;
@@ -137,29 +137,43 @@ template <bool kRun>
     pos += length;
     if (logText && logged >= 0) owner_.LogChar(char16_t(logged));
   };
-  if (LangType == TLangType::UTF8) {
+  if constexpr (kUtf8) {
+    const auto putWide = [&](char16_t code, int length) {
+      ScreenCell& cell = line[col];
+      cell.ch.code = code;
+      cell.ch.kind = ckWideLeft;
+      setAttr(col);
+      col += 1;
+      line[col].ch.kind = ckWideRight;
+      finishCell(length, code);
+    };
     while (pos < count && col < limit) {
       const uint8_t first = bytes[pos];
       if (kRun && !IsRunByte(first)) break;
       if (first < 0x80) {
-        line[col].ch.kind = ckNarrow;
-        line[col].ch.code = first;
-        finishCell(1, first);
+        // ASCII, and in a run the ASCII that follows it, in a loop of its own.
+        uint8_t b = first;
+        do {
+          line[col].ch.kind = ckNarrow;
+          line[col].ch.code = b;
+          finishCell(1, b);
+        } while (kRun && pos < count && col < limit && (b = bytes[pos]) - 0x20u < 0x60u);
+      } else if (uint8_t(first - 0xE4) <= 0xE9 - 0xE4 && count - pos >= 3 && IsContinuation(bytes[pos + 1]) &&
+                 IsContinuation(bytes[pos + 2])) {
+        // U+4000..U+9FFF, the bulk of CJK text: never malformed, always wide.
+        const char16_t code = char16_t(((first & 0x0Fu) << 12) | ((bytes[pos + 1] & 0x3Fu) << 6) | (bytes[pos + 2] & 0x3Fu));
+        putWide(code, 3);
       } else {
         const int length = Utf8SequenceLength(first);
         if (length > count - pos) break;
         const char16_t code = DecodeUtf8(bytes + pos, length);
-        ScreenCell& cell = line[col];
-        cell.ch.code = code;
         if (IsWideChar(code)) {
-          cell.ch.kind = ckWideLeft;
-          setAttr(col);
-          col += 1;
-          line[col].ch.kind = ckWideRight;
+          putWide(code, length);
         } else {
-          cell.ch.kind = ckNarrow;
+          line[col].ch.code = code;
+          line[col].ch.kind = ckNarrow;
+          finishCell(length, code);
         }
-        finishCell(length, code);
       }
       if (!kRun) break;
     }
@@ -193,9 +207,8 @@ template <bool kRun>
 
 // PutText (one character, any byte) and PutTextRun (characters up to the next control
 // byte or IAC) share this loop; each row is marked once and the caret once.
-template <bool kRun>
+template <bool kRun, bool kUtf8>
 int Terminal::PutChars(const uint8_t* bytes, int count) {
-  const bool utf8 = LangType == TLangType::UTF8;
   const bool logText = owner_.IsLogging() && (owner_.LogType() & ltLogText);
   int invalidatedRow = -1;
   int pos = 0;
@@ -203,7 +216,7 @@ int Terminal::PutChars(const uint8_t* bytes, int count) {
   while (pos < count) {
     const uint8_t first = bytes[pos];
     if (kRun && !IsRunByte(first)) break;
-    const int length = utf8 ? Utf8SequenceLength(first) : 1;
+    const int length = kUtf8 ? Utf8SequenceLength(first) : 1;
     if (length > count - pos) {
       // Held whole for the next read, also where it would be discarded: taken in
       // parts, its later bytes would run as controls, escapes or Telnet commands.
@@ -220,7 +233,7 @@ int Terminal::PutChars(const uint8_t* bytes, int count) {
       }
       if (unsigned(FCursorRow) >= unsigned(FRows) || FCursorCol < 0) [[unlikely]]
         CursorRingLine();
-      pos += WriteOnRow<kRun>(bytes + pos, count - pos, AutoWrap ? FCols : LineCells - 1, logText);
+      pos += WriteOnRow<kRun, kUtf8>(bytes + pos, count - pos, AutoWrap ? FCols : LineCells - 1, logText);
       if (FCursorRow != invalidatedRow) {
         invalidatedRow = FCursorRow;
         InvalidateRow(invalidatedRow);
@@ -232,8 +245,12 @@ int Terminal::PutChars(const uint8_t* bytes, int count) {
   return incomplete && pos == 0 ? -1 : pos;
 }
 
-int Terminal::PutText(const uint8_t* bytes, int count) { return PutChars<false>(bytes, count); }
+int Terminal::PutText(const uint8_t* bytes, int count) {
+  return LangType == TLangType::UTF8 ? PutChars<false, true>(bytes, count) : PutChars<false, false>(bytes, count);
+}
 
-int Terminal::PutRun(const uint8_t* bytes, int count) { return PutChars<true>(bytes, count); }
+int Terminal::PutRun(const uint8_t* bytes, int count) {
+  return LangType == TLangType::UTF8 ? PutChars<true, true>(bytes, count) : PutChars<true, false>(bytes, count);
+}
 
 }  // namespace quill

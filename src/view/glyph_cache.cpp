@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <cmath>
 
 namespace quill {
 
@@ -20,7 +21,53 @@ const QStringList& FallbackFamilies() {
 
 GlyphCache::GlyphCache(const QFont& font)
     : family_(font.family()), pixelSize_(font.pixelSize()) {
-  fonts_.push_back(QRawFont::fromFont(font));
+  AddFont(QRawFont::fromFont(font));
+}
+
+void GlyphCache::AddFont(QRawFont font) {
+  fonts_.push_back(std::move(font));
+  widths_.emplace_back();
+}
+
+namespace {
+
+quint16 BigEndian16(const QByteArray& table, qsizetype at) {
+  return quint16(quint8(table[at]) << 8 | quint8(table[at + 1]));
+}
+
+}  // namespace
+
+GlyphCache::Widths GlyphCache::WidthsOf(const QRawFont& font) {
+  Widths widths;
+  const QByteArray head = font.fontTable("head");
+  const QByteArray hhea = font.fontTable("hhea");
+  widths.hmtx = font.fontTable("hmtx");
+  // A variable face's advances may differ from its table's.
+  if (head.size() < 20 || hhea.size() < 36 || !font.fontTable("fvar").isEmpty()) return {};
+  const int unitsPerEm = BigEndian16(head, 18);
+  const int count = std::min<int>(BigEndian16(hhea, 34), int(widths.hmtx.size() / 4));
+  // Design advances are fractions of a pixel at most sizes, hinted ones whole pixels:
+  // a width that is a fraction at a size a quarter pixel up tells them apart (the face
+  // hints alike at every size).
+  QRawFont probe = font;
+  probe.setPixelSize(font.pixelSize() + 0.25);
+  for (int index = 0; index < count && unitsPerEm > 0; ++index) {
+    const double design = BigEndian16(widths.hmtx, 4 * index) * probe.pixelSize() / unitsPerEm;
+    const double fraction = design - std::floor(design);
+    if (fraction < 0.125 || fraction > 0.875) continue;
+    const quint32 glyph = quint32(index);
+    QPointF advance;
+    probe.advancesForGlyphIndexes(&glyph, &advance, 1);
+    if (advance.x() != std::round(advance.x())) widths.metricCount = count;
+    break;
+  }
+  if (widths.metricCount == 0) widths.hmtx.clear();
+  return widths;
+}
+
+int GlyphCache::Widths::Units(quint32 index) const {
+  if (metricCount == 0) return -1;
+  return BigEndian16(hmtx, 4 * qsizetype(std::min(index, quint32(metricCount - 1))));
 }
 
 void GlyphCache::OpenFallbacks() {
@@ -30,7 +77,7 @@ void GlyphCache::OpenFallbacks() {
     if (family == family_ || !QFontDatabase::hasFamily(family)) continue;
     QFont fallback(family);
     fallback.setPixelSize(pixelSize_);
-    fonts_.push_back(QRawFont::fromFont(fallback));
+    AddFont(QRawFont::fromFont(fallback));
   }
 }
 
@@ -60,15 +107,26 @@ const GlyphCache::Glyph& GlyphCache::LookupNarrow(char16_t code, float width) {
   return *it;
 }
 
-GlyphCache::Glyph GlyphCache::GlyphIn(size_t slot, char16_t code) const {
+GlyphCache::Glyph GlyphCache::GlyphIn(size_t slot, char16_t code) {
   const QChar ch(code);
   Glyph g;
   g.font = uint8_t(slot);
   int count = 1;
   fonts_[slot].glyphIndexesForChars(&ch, 1, &g.index, &count);
+  Widths& widths = widths_[slot];
+  if (widths.measuredAlone >= 0 && ++widths.measuredAlone > kMeasuredAlone) {
+    widths = WidthsOf(fonts_[slot]);
+    widths.measuredAlone = -1;
+  }
+  const int units = widths.Units(g.index);
+  if (const auto it = widths.measured.constFind(quint16(units)); units >= 0 && it != widths.measured.cend()) {
+    g.advance = *it;
+    return g;
+  }
   QPointF advance;
   fonts_[slot].advancesForGlyphIndexes(&g.index, &advance, 1);
   g.advance = float(advance.x());
+  if (units >= 0) widths.measured.insert(quint16(units), g.advance);
   return g;
 }
 

@@ -40,10 +40,27 @@ class GlyphCache {
 
  private:
   Glyph Find(char16_t code);
-  Glyph GlyphIn(size_t slot, char16_t code) const;
+  Glyph GlyphIn(size_t slot, char16_t code);
+  void AddFont(QRawFont font);
   void OpenFallbacks();
 
+  // A face's advance widths in font units (its 'hmtx' table) and, when its advances are
+  // its design ones scaled (not hinted glyph by glyph), the advance in pixels measured
+  // for each width so far: the face gives a glyph's advance by loading and hinting its
+  // outline, which costs as much as drawing it, while all of a CJK face's ideographs
+  // have one width. Read once a face has had kMeasuredAlone glyphs measured, so that a
+  // window's first screen does without.
+  static constexpr int kMeasuredAlone = 64;
+  struct Widths {
+    int measuredAlone = 0;
+    QByteArray hmtx;
+    int metricCount = 0;  // 0: advances measured glyph by glyph
+    QHash<quint16, float> measured;
+    int Units(quint32 index) const;
+  };
+  static Widths WidthsOf(const QRawFont& font);
   std::vector<QRawFont> fonts_;  // the face first, then the fallbacks once opened
+  std::vector<Widths> widths_;   // by slot
   QString family_;
   int pixelSize_;
   bool fallbacksOpen_ = false;

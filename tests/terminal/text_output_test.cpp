@@ -80,7 +80,8 @@ TEST_F(TextOutputTest, Utf8SequencesBecomeOneCell) {
 }
 
 // The hand-written decoder against ICU's strict conversion, for every sequence of one
-// to three bytes: the same code unit, or 0 where ICU reports malformed input.
+// to three bytes: the same code unit, or 0 where ICU reports malformed input, in a
+// wide cell where the code unit is wide.
 TEST_F(TextOutputTest, Utf8DecodingAgreesWithIcuForAllShortSequences) {
   Session(TLangType::UTF8);
   uint8_t bytes[3];
@@ -93,7 +94,8 @@ TEST_F(TextOutputTest, Utf8DecodingAgreesWithIcuForAllShortSequences) {
     const char16_t want = U_FAILURE(error) ? 0 : converted[0];
     term().FCursorCol = 0;
     ASSERT_EQ(term().PutText(bytes, length), length);
-    if (At(0, 0).ch.code != want && ++mismatches < 10)
+    const int kind = IsWideChar(want) ? ckWideLeft : ckNarrow;
+    if ((At(0, 0).ch.code != want || At(0, 0).ch.kind != kind) && ++mismatches < 10)
       ADD_FAILURE() << std::hex << int(bytes[0]) << " " << int(bytes[1]) << " " << int(bytes[2]);
   };
   for (int b0 = 0; b0 < 0xF0; ++b0) {
