@@ -28,6 +28,9 @@ class DesktopNotifier : public QObject {
   void Closed(uint id, uint reason);
 
  private:
+  void Subscribe();
+
+  bool subscribed_ = false;
   QHash<uint, QPointer<QWidget>> pages_;  // by notification id
 };
 
