@@ -17,7 +17,14 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 }  // namespace
 
-DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
+DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {}
+
+// The bus only once there is something to show: reaching it at the window's start held
+// the first screen back (without a bus, libdbus even tries to launch one), and the
+// server's signals are about our notifications alone.
+void DesktopNotifier::Subscribe() {
+  if (subscribed_) return;
+  subscribed_ = true;
   QDBusConnection bus = QDBusConnection::sessionBus();
   bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
               SLOT(ActionInvoked(uint,QString)));
@@ -25,6 +32,7 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
 }
 
 void DesktopNotifier::Notify(QWidget* page, const QString& summary, const QString& body) {
+  Subscribe();
   if (sending_.contains(page))
     later_.insert(page, {summary, body});
   else

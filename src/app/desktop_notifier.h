@@ -30,8 +30,10 @@ class DesktopNotifier : public QObject {
   void Closed(uint id, uint reason);
 
  private:
+  void Subscribe();
   void Send(QWidget* page, const QString& summary, const QString& body);
 
+  bool subscribed_ = false;
   QHash<uint, QPointer<QWidget>> pages_;  // by notification id
   // A page's next notification waits for the reply that tells its last one's id, so
   // that it replaces that one rather than showing beside it.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <thread>
 
+#include "app/early_site.h"
 #include "app/png_icons.h"
 #include "app/telnet_form.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   // Fontconfig reads its configuration, dozens of XML files, while Qt connects to the
   // display: the window's first text would otherwise wait for it on this thread.
   std::thread fontconfig([] { FcInit(); });
+  // The host's first screen comes while Qt connects to the display and the window is built.
+  quill::ConnectFirstSiteEarly(argc, argv);
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quillmere"));
   QApplication::setApplicationName(QStringLiteral("QuillmereTelnet"));

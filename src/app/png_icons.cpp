@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QThreadPool>
 
+#include "app/after_first_paint.h"
+
 namespace quill {
 
 namespace {
@@ -27,13 +29,15 @@ QIcon PngIcon(const QStringList& files) {
 }
 
 void SetWindowIconSoon(const QString& file) {
-  QThreadPool::globalInstance()->start([file] {
-    // Converted here too, so that the pixmap is made from it without another pass.
-    QImage image = ReadPng(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return;
-    QMetaObject::invokeMethod(
-        qApp, [image = std::move(image)]() mutable { QGuiApplication::setWindowIcon(QPixmap::fromImage(std::move(image))); },
-        Qt::QueuedConnection);
+  RunAfterFirstPaint([file] {
+    QThreadPool::globalInstance()->start([file] {
+      // Converted here too, so that the pixmap is made from it without another pass.
+      QImage image = ReadPng(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      if (image.isNull()) return;
+      QMetaObject::invokeMethod(
+          qApp, [image = std::move(image)]() mutable { QGuiApplication::setWindowIcon(QPixmap::fromImage(std::move(image))); },
+          Qt::QueuedConnection);
+    });
   });
 }
 

@@ -11,9 +11,9 @@ namespace quill {
 // The PNG files, one icon of their sizes; a file that cannot be read is left out.
 QIcon PngIcon(const QStringList& files);
 
-// The application's window icon from a PNG file, decoded on a pool thread and set once
-// the event loop runs: decoding a large picture held the first window back, and a window
-// takes its icon as well once shown.
+// The application's window icon from a PNG file, decoded on a pool thread once the first
+// window has painted (see after_first_paint.h) and then set: decoding a large picture
+// held the first screen back, and a window takes its icon as well once shown.
 void SetWindowIconSoon(const QString& file);
 
 // The application's style, with the icons a window needs at its start read so.

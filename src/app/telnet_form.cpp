@@ -75,7 +75,11 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
   QuillmereTelnet->WriteRowSpacing(0);
   WireSession(QuillmereTelnet);
   QuillmereTelnetResize(QuillmereTelnet);
-  welcome_ = new WelcomeHint(QuillmereTelnet);
+  // Made as the event loop starts: a page the command line connects at once drops it
+  // before, and laying out its text would only have held the first screen back.
+  QMetaObject::invokeMethod(this, [this] {
+    if (!welcomeDropped_ && !QuillmereTelnet->Connected()) welcome_ = new WelcomeHint(QuillmereTelnet);
+  }, Qt::QueuedConnection);
 
   CreateMenus();
 }
@@ -84,7 +88,10 @@ TTelnetForm::~TTelnetForm() = default;
 
 // The first page connects at once from the command line: the hint would only flash
 // before the host's screen, and costs the first screen its making and painting.
-void TTelnetForm::DropWelcomeHint() { delete welcome_; }
+void TTelnetForm::DropWelcomeHint() {
+  welcomeDropped_ = true;
+  delete welcome_;
+}
 
 QWidget* TTelnetForm::MakePage(const QString& caption) {
   auto* page = new QWidget;

@@ -223,6 +223,7 @@ class TTelnetForm : public QMainWindow {
   std::shared_ptr<const ReaderLists> readerLists_;  // for pages not opened from a site
   PageNotices* notices_;  // messages and bells on pages out of sight
   QPointer<WelcomeHint> welcome_;  // on the first page until it connects
+  bool welcomeDropped_ = false;
 };
 
 }  // namespace quill

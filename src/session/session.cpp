@@ -3,11 +3,17 @@
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <algorithm>
 #include <exception>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "record/session_recorder.h"
+#include "session/early_connection.h"
 #include "session/host_encoding.h"
 #include "session/proxy_url.h"
 #include "session/websocket_link.h"
@@ -94,6 +100,7 @@ TelnetSession::~TelnetSession() {
   // Nothing is reported from a session being destroyed.
   FClientSocket->disconnect(this);
   FClientSocket->abort();
+  DropEarlySocket();
   link_->disconnect(this);
   core_->StopLog();
   StopRecording();
@@ -104,7 +111,7 @@ TelnetSession::~TelnetSession() {
 void TelnetSession::Connect(const QString& host, uint16_t port, const std::string& userName,
                             const std::string& password) {
   // Connected, or a connection under way: a second open would replace the first.
-  if (FClientSocket->state() != QAbstractSocket::UnconnectedState || link_->Busy()) return;
+  if (FClientSocket->state() != QAbstractSocket::UnconnectedState || link_->Busy() || earlySocket_) return;
   if (!FTimer) {
     FTimer = std::make_unique<TThreadedTimer>();
     FBlinkPhase = 0;
@@ -135,7 +142,11 @@ void TelnetSession::Connect(const QString& host, uint16_t port, const std::strin
   UseSocket(FTlsTransport);
   FClientSocket->setProxy(proxy_);
   if (!FTlsTransport) {
-    FClientSocket->connectToHost(host, port);
+    const int early = proxy_.type() == QNetworkProxy::NoProxy ? TakeEarlyConnection(host.toStdString(), port) : -1;
+    if (early >= 0)
+      TakeOver(early);
+    else
+      FClientSocket->connectToHost(host, port);
     return;
   }
   TlsSocket()->setSslConfiguration(TlsConfiguration());
@@ -165,6 +176,43 @@ void TelnetSession::ConnectWebSocket() {
               FCryptType == TCryptType::WSS ? std::optional<QSslConfiguration>(TlsConfiguration()) : std::nullopt);
 }
 
+// A connection the program started before its window was built: taken over once it is
+// made, and reported as the socket's own connection would be.
+void TelnetSession::TakeOver(int socket) {
+  earlySocket_ = new QSocketNotifier(qintptr(socket), QSocketNotifier::Write, this);
+  connect(earlySocket_, &QSocketNotifier::activated, this, &TelnetSession::AdoptEarlySocket);
+  // Mostly made by now, and the host's first screen here: taken before the event loop
+  // turns to the window, whose first paint then shows it.
+  pollfd made{socket, POLLOUT, 0};
+  if (poll(&made, 1, 0) == 1) QMetaObject::invokeMethod(this, &TelnetSession::AdoptEarlySocket, Qt::QueuedConnection);
+}
+
+void TelnetSession::AdoptEarlySocket() {
+  if (!earlySocket_) return;  // taken, or dropped
+  const int socket = int(earlySocket_->socket());
+  earlySocket_->setEnabled(false);
+  earlySocket_->deleteLater();  // its own signal may be running this
+  earlySocket_ = nullptr;
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0 ||
+      !FClientSocket->setSocketDescriptor(socket)) {
+    close(socket);
+    FClientSocket->connectToHost(hostName_, port_);  // fails on its own and says why
+    return;
+  }
+  FClientSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  HandleConnectEvent();
+  FClientSocket->waitForReadyRead(0);  // what the host has sent, now rather than a turn later
+}
+
+void TelnetSession::DropEarlySocket() {
+  if (!earlySocket_) return;
+  close(int(earlySocket_->socket()));
+  delete earlySocket_;
+  earlySocket_ = nullptr;
+}
+
 void TelnetSession::Disconnect() {
   if (!Connected()) return;
   StopBlinkTimer();
@@ -176,6 +224,7 @@ void TelnetSession::StopBlinkTimer() { FTimer.reset(); }
 void TelnetSession::CloseSocket() {
   if (FConnected) FlushOutput();
   FClientSocket->abort();
+  DropEarlySocket();
   link_->Abort();
   HandleDisconnectEvent();  // when abort did not report it already
 }

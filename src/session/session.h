@@ -26,6 +26,7 @@
 #include "ssh/public_key_auth.h"
 #include "terminal/double_byte_keys.h"
 
+class QSocketNotifier;
 class QSslError;
 class QSslSocket;
 class QTcpSocket;
@@ -234,6 +235,9 @@ class TelnetSession final : public QObject, private SessionHost {
   void HandleSocketError();
   QSslConfiguration TlsConfiguration() const;
   void ConnectWebSocket();
+  void TakeOver(int socket);
+  void AdoptEarlySocket();
+  void DropEarlySocket();
   void HandleLinkFailure(int code, const QString& message);
   // Reports a failed connection, naming the proxy when one was used.
   void ReportError(int code, const QString& message);
@@ -283,6 +287,7 @@ class TelnetSession final : public QObject, private SessionHost {
 
   std::unique_ptr<SessionCore> core_;
   QTcpSocket* FClientSocket = nullptr;  // a QSslSocket for SSL sessions
+  QSocketNotifier* earlySocket_ = nullptr;  // an early connection, until it is made
   WebSocketLink* link_;            // carries WS and WSS connections
   bool FWebSocket = false;         // this connection is carried by link_
   QString webSocketPath_ = QStringLiteral("/");

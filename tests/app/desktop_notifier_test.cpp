@@ -4,12 +4,14 @@
 #include "app/desktop_notifier.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "widget_test_support.h"
 
@@ -33,6 +35,23 @@ void CallTestServer(const QString& method, const QVariantList& arguments = {}) {
 }
 
 void Pick(int id) { CallTestServer("Invoke", {uint(id)}); }
+
+// First in this file: the other tests reach the bus themselves.
+TEST(DesktopNotifier, IsMadeWithoutReachingTheBus) {
+  if (qEnvironmentVariableIsEmpty("QM_NOTIFY_LOG")) GTEST_SKIP() << "run by desktop_notifier_dbus.sh";
+  // A connection of its own counts this process's connections on the bus.
+  const QDBusConnection probe = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("probe"));
+  ASSERT_TRUE(probe.isConnected());
+  auto ours = [&] {
+    int count = 0;
+    for (const QString& name : probe.interface()->registeredServiceNames().value())
+      if (name.startsWith(u':') && probe.interface()->servicePid(name).value() == uint(getpid())) ++count;
+    return count;
+  };
+  const int before = ours();
+  DesktopNotifier notifier;
+  EXPECT_EQ(ours(), before) << "the window's start waited on the bus";
+}
 
 TEST(DesktopNotifier, OnePerPageAndPickingOneNamesItsPage) {
   if (qEnvironmentVariableIsEmpty("QM_NOTIFY_LOG")) GTEST_SKIP() << "run by desktop_notifier_dbus.sh";

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "app/png_icons.h"
@@ -40,6 +42,37 @@ TEST(PngIcons, WindowIconIsThePicturesOnceTheEventLoopRuns) {
   ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(48, 32)});
   EXPECT_EQ(icon.pixmap(QSize(48, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
             QImage(file).convertToFormat(QImage::Format_ARGB32));
+  QGuiApplication::setWindowIcon(QIcon());
+}
+
+// Reading the icon waited for nothing and competed with the window's first paint.
+TEST(PngIcons, AShownWindowPaintsBeforeTheIconIsRead) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("icon.png"));
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(file, "PNG"));
+  struct Order : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Expose && watched->isWindowType()) exposed = true;
+      if (event->type() == QEvent::ApplicationWindowIconChange && iconAfterExpose < 0)
+        iconAfterExpose = exposed;
+      return false;
+    }
+    bool exposed = false;
+    int iconAfterExpose = -1;
+  } order;
+  qApp->installEventFilter(&order);
+
+  QGuiApplication::setWindowIcon(QIcon());
+  QWidget window;
+  window.resize(40, 30);
+  window.show();
+  SetWindowIconSoon(file);
+  QThreadPool::globalInstance()->waitForDone();  // a read started at once has ended
+  ASSERT_TRUE(test::WaitFor([] { return !QGuiApplication::windowIcon().isNull(); }));
+  EXPECT_EQ(order.iconAfterExpose, 1);
+  qApp->removeEventFilter(&order);
   QGuiApplication::setWindowIcon(QIcon());
 }
 

@@ -119,8 +119,8 @@ TEST(TelnetForm, TheFirstPageShowsHowToReachASiteUntilItConnects) {
   auto form = fixture.MakeForm();
   form->show();
   TQuillmereTelnet* first = form->FirstSession();
-  QPointer<QLabel> hint = first->findChild<QLabel*>(QStringLiteral("WelcomeHint"));
-  ASSERT_TRUE(hint);
+  QPointer<QLabel> hint;
+  ASSERT_TRUE(WaitFor([&] { return bool(hint = first->findChild<QLabel*>(QStringLiteral("WelcomeHint"))); }));
   EXPECT_TRUE(hint->isVisibleTo(first));
   EXPECT_TRUE(hint->text().contains(QStringLiteral("Site Book...</b> (Alt+C, B)")));
   EXPECT_TRUE(hint->text().contains(QStringLiteral("(Alt+C, R)")));
@@ -138,6 +138,16 @@ TEST(TelnetForm, TheFirstPageShowsHowToReachASiteUntilItConnects) {
   form->close();
 }
 
+// Sees any event to a widget named WelcomeHint: its making sends it some.
+struct HintWatch : QObject {
+  HintWatch() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent*) override {
+    seen = seen || watched->objectName() == QLatin1String("WelcomeHint");
+    return false;
+  }
+  bool seen = false;
+};
+
 // Opened on a host from the command line, the first page connects at once: the hint
 // never reaches its first screen, which shows the host's instead.
 TEST(TelnetForm, APageOpenedFromTheCommandLineShowsNoHint) {
@@ -153,6 +163,8 @@ TEST(TelnetForm, APageOpenedFromTheCommandLineShowsNoHint) {
       book.Add(site, false);
       ASSERT_EQ(SiteStore(fixture.folder.filePath(QStringLiteral("sites.ini"))).Save(book), QString());
     }
+    // Not even made: its text's layout cost the first screen.
+    HintWatch made;
     auto form = fixture.MakeForm();
     form->show();
     TQuillmereTelnet* first = form->FirstSession();
@@ -162,6 +174,7 @@ TEST(TelnetForm, APageOpenedFromTheCommandLineShowsNoHint) {
       form->ConnectFromCommandLine(QStringLiteral("telnet://") + address);
     EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("WelcomeHint")), nullptr) << bySite;
     EXPECT_TRUE(WaitFor([&] { return first->Connected(); })) << bySite;
+    EXPECT_FALSE(made.seen) << bySite;
     MessageBoxRecorder boxes;
     form->close();
   }

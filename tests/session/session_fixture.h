@@ -10,6 +10,18 @@
 
 namespace quill::test {
 
+// The characters of one screen row, trailing blanks dropped.
+inline QString ScreenRow(const TelnetSession& session, int row) {
+  const Terminal& term = session.Term();
+  QString text;
+  for (int col = 0; col < term.FCols; ++col) {
+    const CellChar& ch = term.Cell(term.RingIndex(row), col).ch;
+    if (ch.kind == ckNarrow || ch.kind == ckWideLeft) text += QChar(ch.code);
+  }
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+  return text;
+}
+
 class ConnectedSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -19,17 +31,7 @@ class ConnectedSession : public ::testing::Test {
     ASSERT_TRUE(WaitFor([this] { return session.Connected(); }));
   }
 
-  // The characters of one screen row, trailing blanks dropped.
-  QString Row(int row) const {
-    const Terminal& term = session.Term();
-    QString text;
-    for (int col = 0; col < term.FCols; ++col) {
-      const CellChar& ch = term.Cell(term.RingIndex(row), col).ch;
-      if (ch.kind == ckNarrow || ch.kind == ckWideLeft) text += QChar(ch.code);
-    }
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    return text;
-  }
+  QString Row(int row) const { return ScreenRow(session, row); }
 
   LoopbackHost host;
   TelnetSession session;
