@@ -16,7 +16,7 @@ peer_bench_setup() {
   work=$(mktemp -d)
   pids=()
   trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-  cc -O2 -Wall -Wextra -o "$work/xpixels" "$(dirname "${BASH_SOURCE[0]}")/xpixels.c" -lX11 -lXtst
+  cc -O2 -Wall -Wextra -o "$work/xpixels" "$(dirname "${BASH_SOURCE[0]}")/xpixels.c" -lX11 -lXtst -lXext
   start_xvfb "$work"
   start_echo_host "$work" "$build"
 }
