@@ -86,7 +86,7 @@ TEST(ReadLoop, ChunkingNeverChangesTheResult) {
       // Ideographs and ASCII are written in loops of their own: up to the margin, with and
       // without wrapping, between ill-formed sequences of the same lead bytes, and DEL.
       {"ideographs at the margin", TLangType::UTF8,
-       "\x1b[1;77H\xe4\xb8\xad\xe4\xb8\x80\xe9\xbf\xbfab\x7f\x1b[?7l\x1b[2;78H\xe4\xb8\xad\xe4\xb8A\xe9\xbf"
+       "\x1b[1;77H\xe4\xb8\xad\xe4\xb8\x80\xe9\xbf\xbf" "ab\x7f\x1b[?7l\x1b[2;78H\xe4\xb8\xad\xe4\xb8" "A\xe9\xbf"
        "\xe5\x80\x80\xe4\xb8\xadxyz\x1b[?7h\x1b[3;80H\xe6\x96\x87"},
       {"UTF-8 beyond the last column before IAC", TLangType::UTF8,
        "\x1b[648C\xf0[\xff\xfa\x18\x01\xf0"},
