@@ -1,7 +1,9 @@
 // The session widget alone in a window, for the end-to-end benchmark: it connects to a
 // Telnet host, takes its UTF-8 output, and exits once a screen showing the end marker
 // has been painted. Prints the bytes' time, the number of paints and the process's CPU
-// time over the same span (a figure that a busy machine disturbs less).
+// time over the same span (a figure that a busy machine disturbs less), and the time at
+// which the session had taken in the marker, painted or not: how the peer terminals are
+// timed (they answer a query sent after the bytes once they have read them all).
 //
 //   view_harness PORT MARKER
 #include <QApplication>
@@ -30,6 +32,15 @@ class TimedView final : public quill::TQuillmereTelnet {
   QElapsedTimer clock;
   double cpuAtStart = 0;
   int paints = 0;
+  double takenIn = -1;
+
+  // After each read that changed the screen: the marker ends a line, so it is on the
+  // cursor's row or the one above.
+  void NoteTakenIn() {
+    const int cursor = Session().Term().FCursorRow;
+    if (takenIn < 0 && (RowShowsMarker(cursor) || RowShowsMarker(cursor - 1)))
+      takenIn = double(clock.nsecsElapsed()) / 1e9;
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -37,21 +48,25 @@ class TimedView final : public quill::TQuillmereTelnet {
     ++paints;
     if (done_ || !ShowsMarker()) return;
     done_ = true;
-    std::printf("seconds %.3f paints %d cpu %.3f\n", double(clock.nsecsElapsed()) / 1e9, paints,
-                CpuSeconds() - cpuAtStart);
+    std::printf("seconds %.3f paints %d cpu %.3f taken %.3f\n", double(clock.nsecsElapsed()) / 1e9, paints,
+                CpuSeconds() - cpuAtStart, takenIn);
     std::fflush(stdout);
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);  // after this paint
   }
 
  private:
   bool ShowsMarker() const {
-    const quill::Terminal& term = Session().Term();
-    for (int row = 0; row < term.FRows; ++row) {
-      QString text;
-      for (int col = 0; col < term.FCols; ++col) text += QChar(term.Cell(term.ViewRingIndex(row), col).ch.code);
-      if (text.contains(marker_)) return true;
-    }
+    for (int row = 0; row < Session().Term().FRows; ++row)
+      if (RowShowsMarker(row)) return true;
     return false;
+  }
+
+  bool RowShowsMarker(int row) const {
+    const quill::Terminal& term = Session().Term();
+    if (row < 0 || row >= term.FRows) return false;
+    QString text;
+    for (int col = 0; col < term.FCols; ++col) text += QChar(term.Cell(term.ViewRingIndex(row), col).ch.code);
+    return text.contains(marker_);
   }
 
   QString marker_;
@@ -75,6 +90,7 @@ int main(int argc, char** argv) {
     view.cpuAtStart = CpuSeconds();
   });
   QObject::connect(&view, &quill::TQuillmereTelnet::OnDisconnect, [] { QApplication::exit(1); });
+  QObject::connect(&view.Session(), &quill::TelnetSession::hostOutput, [&view] { view.NoteTakenIn(); });
   view.Connect(QStringLiteral("127.0.0.1"), uint16_t(QString::fromLocal8Bit(argv[1]).toUInt()));
   return app.exec();
 }

@@ -10,9 +10,12 @@
 #             marker is painted (view_harness, median of RUNS; its CPU time beside,
 #             steadier on a busy machine); each peer `cat`s the
 #             same bytes and is timed until it answers a device-attributes query sent
-#             after them, which it does only once it has taken them all in (one run).
+#             after them, which it does only once it has taken them all in (one run),
+#             whether or not it has painted them: so ours is also timed to the read
+#             that took the marker in ("taken in").
 # Prints each figure, then launch ours / fastest peer (goal at most 1) and display
-# fastest peer / ours (goal at least 10).
+# fastest peer / ours (goal at least 10, ours painted), and the display ratio with
+# ours taken in.
 #
 # usage: bench/view/window_vs_peers.sh [BUILD_DIR] [RUNS] [MEGABYTES]
 # Build first: cmake --build build/release --target quillmere quillmere-cli view_harness
@@ -60,18 +63,21 @@ bytes=$(stat -c %s "$work/stream")
 echo "stream: $bytes bytes (bbs-utf8 corpus + end marker)"
 
 window_times=()
+taken_times=()
 for run in $(seq "$runs"); do
   python3 "$here/serve_once.py" "$work/stream" >"$work/port" &
   server_pid=$!
   for _ in $(seq 50); do [[ -s "$work/port" ]] && break; sleep 0.1; done
-  read -r _ seconds _ paints _ cpu < <(QT_QPA_PLATFORM=xcb "$build/bench/view/view_harness" "$(cat "$work/port")" "$marker")
+  read -r _ seconds _ paints _ cpu _ taken < <(QT_QPA_PLATFORM=xcb "$build/bench/view/view_harness" "$(cat "$work/port")" "$marker")
   wait "$server_pid" || true
-  echo "display quillmere run $run: ${seconds} s, $paints paints, ${cpu} s CPU"
+  echo "display quillmere run $run: ${seconds} s painted, ${taken} s taken in, $paints paints, ${cpu} s CPU"
   window_times+=("$seconds")
+  taken_times+=("$taken")
 done
 declare -A display
 display[quillmere]=$(printf '%s\n' "${window_times[@]}" | median)
-echo "display quillmere: ${display[quillmere]} s $(mbps "${display[quillmere]}") MB/s"
+taken_in=$(printf '%s\n' "${taken_times[@]}" | median)
+echo "display quillmere: ${display[quillmere]} s $(mbps "${display[quillmere]}") MB/s (painted); taken in: $taken_in s"
 
 # shellcheck disable=SC2016
 peer_script='date +%s.%N >"$1"; cat "$0"; stty raw -echo; printf "\033[c"; dd bs=1 count=1 >/dev/null 2>&1; date +%s.%N >"$2"'
@@ -93,13 +99,16 @@ display_peer mlterm mlterm -geometry 80x24 -e
 display_peer qterminal qterminal -e
 
 python3 - "${launch[quillmere]}" "${launch[xterm]}" "${launch[mlterm]}" "${launch[qterminal]}" \
-  "${display[quillmere]}" "${display[xterm]}" "${display[mlterm]}" "${display[qterminal]}" <<'PY'
+  "${display[quillmere]}" "${display[xterm]}" "${display[mlterm]}" "${display[qterminal]}" "$taken_in" <<'PY'
 import sys
 ours_launch, *peer_launch = map(float, sys.argv[1:5])
 ours_display, *peer_display = map(float, sys.argv[5:9])
+ours_taken = float(sys.argv[9])
 names = ["xterm", "mlterm", "qterminal"]
 fast_launch = min(range(3), key=lambda i: peer_launch[i])
 fast_display = min(range(3), key=lambda i: peer_display[i])
 print("launch: quillmere / fastest peer (%s): %.2fx (goal <= 1)" % (names[fast_launch], ours_launch / peer_launch[fast_launch]))
 print("display: fastest peer (%s) / quillmere: %.1fx (goal >= 10)" % (names[fast_display], peer_display[fast_display] / ours_display))
+print("display, ours timed as the peers are (bytes taken in, last frame not awaited): %.1fx"
+      % (peer_display[fast_display] / ours_taken))
 PY
