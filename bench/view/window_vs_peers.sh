@@ -37,7 +37,7 @@ launch_times() {  # NAME COMMAND...: RUNS first-paint times, median into launch[
   local name=$1 times=() seconds
   shift
   for _ in $(seq "$runs"); do
-    seconds=$("$work/xpixels" first-paint 20 "$@" 2>/dev/null) || { echo "$name: no first screen" >&2; exit 1; }
+    seconds=$("$work/xpixels" first-paint ${XPIXELS_FIRST_PAINT:-} 20 "$@" 2>/dev/null) || { echo "$name: no first screen" >&2; exit 1; }
     times+=("$seconds")
     sleep 0.3  # the killed window's resources go back to the server
   done

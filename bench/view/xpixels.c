@@ -1,10 +1,11 @@
 /* Screen-pixel timing for the window benchmarks under Xvfb: what a person would see,
  * read back from the X server, the same way for every terminal compared.
  *
- *   xpixels first-paint TIMEOUT CMD [ARG...]
+ *   xpixels first-paint [--getimage] TIMEOUT CMD [ARG...]
  *     starts CMD and prints the seconds until the screen shows a blue band (at least
  *     3000 pixels whose blue stands far above red and green: the benchmark host's first
- *     screen starts with a full blue row).
+ *     screen starts with a full blue row), looking every 2 ms at the whole screen copied
+ *     into a shared memory segment; --getimage: by XGetImage, the earlier way.
  *   xpixels wait-blue TIMEOUT
  *     waits until the screen shows such a band.
  *   xpixels latency [--getimage] [--poll busy|yield|USEC] PRESSES
@@ -82,33 +83,6 @@ static int CountBlue(Display* display, int x, int y, int w, int h, int limit) {
   return blue;
 }
 
-// Seconds from start until the screen shows the blue band, or -1 after timeout.
-static double WaitBlue(Display* display, double start, double timeout) {
-  const int width = DisplayWidth(display, DefaultScreen(display));
-  const int height = DisplayHeight(display, DefaultScreen(display));
-  while (Now() - start < timeout) {
-    if (CountBlue(display, 0, 0, width, height, 3000) >= 3000) return Now() - start;
-    Sleep(0.002);
-  }
-  fprintf(stderr, "xpixels: no blue band within %.0f s\n", timeout);
-  return -1;
-}
-
-static int FirstPaint(Display* display, double timeout, char** command) {
-  const double start = Now();
-  const pid_t child = fork();
-  if (child == 0) {
-    execvp(command[0], command);
-    perror(command[0]);
-    _exit(127);
-  }
-  const double seconds = WaitBlue(display, start, timeout);
-  if (seconds >= 0) printf("%.3f\n", seconds);
-  kill(child, SIGTERM);
-  waitpid(child, NULL, 0);
-  return seconds < 0;
-}
-
 static int CompareDoubles(const void* a, const void* b) {
   const double x = *(const double*)a, y = *(const double*)b;
   return x < y ? -1 : x > y;
@@ -152,6 +126,37 @@ static int ShareStrip(Strip* strip) {
   XSync(display, False);
   shmctl(strip->segment.shmid, IPC_RMID, NULL);  // freed once both ends detach
   return 1;
+}
+
+// Seconds from start until the screen shows the blue band, or -1 after timeout. Each
+// look copies the screen into a shared memory segment (MIT-SHM): by XGetImage (getImage
+// set, the earlier way) the server would spend milliseconds a look writing the 3 MB
+// screen to the tool, and every round trip of the program being timed would wait behind
+// it, the more the more round trips it makes.
+static double WaitBlue(Display* display, double start, double timeout, int getImage) {
+  Strip screen = {display, 0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)), NULL, {0}};
+  if (!getImage && !ShareStrip(&screen)) fprintf(stderr, "xpixels: no MIT-SHM, reading by XGetImage\n");
+  while (Now() - start < timeout) {
+    if (Look(&screen, 3000) >= 3000) return Now() - start;
+    Sleep(0.002);
+  }
+  fprintf(stderr, "xpixels: no blue band within %.0f s\n", timeout);
+  return -1;
+}
+
+static int FirstPaint(Display* display, double timeout, int getImage, char** command) {
+  const double start = Now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(command[0], command);
+    perror(command[0]);
+    _exit(127);
+  }
+  const double seconds = WaitBlue(display, start, timeout, getImage);
+  if (seconds >= 0) printf("%.3f\n", seconds);
+  kill(child, SIGTERM);
+  waitpid(child, NULL, 0);
+  return seconds < 0;
 }
 
 // Presses 'x' and waits until the strip holds 20 blue pixels more than before;
@@ -253,8 +258,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "xpixels: cannot open the display\n");
     return 2;
   }
-  if (argc >= 4 && strcmp(argv[1], "first-paint") == 0) return FirstPaint(display, atof(argv[2]), argv + 3);
-  if (argc == 3 && strcmp(argv[1], "wait-blue") == 0) return WaitBlue(display, Now(), atof(argv[2])) < 0;
+  if (argc >= 4 && strcmp(argv[1], "first-paint") == 0) {
+    const int getImage = strcmp(argv[2], "--getimage") == 0;
+    if (argc >= 4 + getImage) return FirstPaint(display, atof(argv[2 + getImage]), getImage, argv + 3 + getImage);
+  }
+  if (argc == 3 && strcmp(argv[1], "wait-blue") == 0) return WaitBlue(display, Now(), atof(argv[2]), 0) < 0;
   if (argc >= 3 && strcmp(argv[1], "latency") == 0) {
     int getImage = 0, pause = -1, arg = 2;
     for (; arg + 1 < argc; ++arg) {
@@ -268,7 +276,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && strcmp(argv[1], "reference") == 0) Reference(display);
   fprintf(stderr,
-          "usage: xpixels first-paint TIMEOUT CMD [ARG...] | wait-blue TIMEOUT | "
+          "usage: xpixels first-paint [--getimage] TIMEOUT CMD [ARG...] | wait-blue TIMEOUT | "
           "latency [--getimage] [--poll busy|yield|USEC] PRESSES | reference\n");
   return 2;
 }
