@@ -78,7 +78,7 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
   // Made as the event loop starts: a page the command line connects at once drops it
   // before, and laying out its text would only have held the first screen back.
   QMetaObject::invokeMethod(this, [this] {
-    if (!welcomeDropped_ && !QuillmereTelnet->Connected()) welcome_ = new WelcomeHint(QuillmereTelnet);
+    if (!welcomeDropped_ && !QuillmereTelnet->Connected()) new WelcomeHint(QuillmereTelnet);
   }, Qt::QueuedConnection);
 
   CreateMenus();
@@ -86,12 +86,10 @@ TTelnetForm::TTelnetForm(SettingsStore store, QWidget* parent)
 
 TTelnetForm::~TTelnetForm() = default;
 
-// The first page connects at once from the command line: the hint would only flash
-// before the host's screen, and costs the first screen its making and painting.
-void TTelnetForm::DropWelcomeHint() {
-  welcomeDropped_ = true;
-  delete welcome_;
-}
+// The first page connects at once from the command line, before the event loop turns:
+// the hint would only flash before the host's screen, and costs the first screen its
+// making and painting.
+void TTelnetForm::DropWelcomeHint() { welcomeDropped_ = true; }
 
 QWidget* TTelnetForm::MakePage(const QString& caption) {
   auto* page = new QWidget;

@@ -4,7 +4,6 @@
 // and the settings kept between runs.
 #include <QFont>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -32,7 +31,6 @@ class ScaleToWindow;
 class PageNotices;
 class SiteTab;
 class TQuillmereTelnet;
-class WelcomeHint;
 
 class TTelnetForm : public QMainWindow {
   Q_OBJECT
@@ -222,8 +220,7 @@ class TTelnetForm : public QMainWindow {
   bool mouseBrowsing_ = false;  // the saved switch, for pages not opened from a site
   std::shared_ptr<const ReaderLists> readerLists_;  // for pages not opened from a site
   PageNotices* notices_;  // messages and bells on pages out of sight
-  QPointer<WelcomeHint> welcome_;  // on the first page until it connects
-  bool welcomeDropped_ = false;
+  bool welcomeDropped_ = false;  // no welcome hint on the first page
 };
 
 }  // namespace quill

@@ -41,9 +41,9 @@ GlyphCache::Widths GlyphCache::WidthsOf(const QRawFont& font) {
   Widths widths;
   const QByteArray head = font.fontTable("head");
   const QByteArray hhea = font.fontTable("hhea");
-  widths.hmtx = font.fontTable("hmtx");
   // A variable face's advances may differ from its table's.
   if (head.size() < 20 || hhea.size() < 36 || !font.fontTable("fvar").isEmpty()) return {};
+  widths.hmtx = font.fontTable("hmtx");
   const int unitsPerEm = BigEndian16(head, 18);
   const int count = std::min<int>(BigEndian16(hhea, 34), int(widths.hmtx.size() / 4));
   // Design advances are fractions of a pixel at most sizes, hinted ones whole pixels:
