@@ -27,40 +27,60 @@ int Terminal::ViewRingIndex(int row) const {
   return line > RingSize - 1 ? line - RingSize : line;
 }
 
-void Terminal::BlankCells(int ringLine, int firstCol, int lastCol) {
-  // A blank keeps the cell's lead and trail bytes, so the cells are rewritten as 32-bit
-  // words under a mask: kind; lead, trail and code; attribute. Four cells are three
-  // 16-byte vectors whose pattern repeats; the cells after the last group go word by word.
+namespace {
+
+// Blanks cells [first, last] of a line: kind narrow, code ' ', the pen, each cell's lead
+// and trail bytes kept (kKeepBytes) or, when every one of them is known to be 0, simply
+// overwritten with the same 0. The cells are written as 32-bit words: kind; lead, trail
+// and code; attribute. Four cells are three 16-byte vectors whose pattern repeats; the
+// cells after the last group go word by word.
+template <bool kKeepBytes>
+void BlankRange(ScreenCell* line, int first, int last, CellAttribute penAttr) {
   static_assert(std::endian::native == std::endian::little);
   static_assert(sizeof(ScreenCell) == 12 && offsetof(CellChar, lead) == 4 && offsetof(CellChar, code) == 6 &&
                 offsetof(ScreenCell, attr) == 8);
   using Lanes = uint32_t __attribute__((vector_size(16)));
   uint32_t pen = 0;
-  std::memcpy(&pen, &FPen, sizeof pen);
+  std::memcpy(&pen, &penAttr, sizeof pen);
   const uint32_t code = uint32_t(u' ') << 16;
   const uint32_t keep[3] = {0, 0xFFFF, 0};
   const uint32_t blank[3] = {ckNarrow, code, pen};
   const Lanes keepLanes[3] = {{0, 0xFFFF, 0, 0}, {0xFFFF, 0, 0, 0xFFFF}, {0, 0, 0xFFFF, 0}};
   const Lanes blankLanes[3] = {{ckNarrow, code, pen, ckNarrow}, {code, pen, ckNarrow, code}, {pen, ckNarrow, code, pen}};
 
-  auto* bytes = reinterpret_cast<unsigned char*>(Line(ringLine) + firstCol);
-  int col = firstCol;
-  for (; col + 4 <= lastCol + 1; col += 4, bytes += 4 * sizeof(ScreenCell)) {
+  auto* bytes = reinterpret_cast<unsigned char*>(line + first);
+  int col = first;
+  for (; col + 4 <= last + 1; col += 4, bytes += 4 * sizeof(ScreenCell)) {
     for (int k = 0; k < 3; ++k) {
-      Lanes lanes;
-      std::memcpy(&lanes, bytes + k * sizeof(Lanes), sizeof lanes);
-      lanes = (lanes & keepLanes[k]) | blankLanes[k];
+      Lanes lanes = blankLanes[k];
+      if constexpr (kKeepBytes) {
+        Lanes old;
+        std::memcpy(&old, bytes + k * sizeof(Lanes), sizeof old);
+        lanes |= old & keepLanes[k];
+      }
       std::memcpy(bytes + k * sizeof(Lanes), &lanes, sizeof lanes);
     }
   }
-  for (; col <= lastCol; ++col, bytes += sizeof(ScreenCell)) {
+  for (; col <= last; ++col, bytes += sizeof(ScreenCell)) {
     for (int k = 0; k < 3; ++k) {
-      uint32_t word;
-      std::memcpy(&word, bytes + k * sizeof word, sizeof word);
-      word = (word & keep[k]) | blank[k];
+      uint32_t word = blank[k];
+      if constexpr (kKeepBytes) {
+        uint32_t old;
+        std::memcpy(&old, bytes + k * sizeof old, sizeof old);
+        word |= old & keep[k];
+      }
       std::memcpy(bytes + k * sizeof word, &word, sizeof word);
     }
   }
+}
+
+}  // namespace
+
+void Terminal::BlankCells(int ringLine, int firstCol, int lastCol) {
+  if (leadBytesStored_)
+    BlankRange<true>(Line(ringLine), firstCol, lastCol, FPen);
+  else
+    BlankRange<false>(Line(ringLine), firstCol, lastCol, FPen);
 }
 
 // The cursor is forced onto the screen's rows and off negative columns before a cell

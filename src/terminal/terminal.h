@@ -124,7 +124,11 @@ class Terminal {
     FPen = sgrEffects_.Get(params, length).AppliedTo(FPen);
   }
 
-  ScreenCell& Cell(int ringLine, int col) { return Line(ringLine)[col]; }
+  // A cell to change from outside may be given any lead and trail bytes.
+  ScreenCell& Cell(int ringLine, int col) {
+    leadBytesStored_ = true;
+    return Line(ringLine)[col];
+  }
   const ScreenCell& Cell(int ringLine, int col) const {
     const ScreenCell* line = lines_[ringLine].get();
     return line ? line[col] : UnusedLine()[col];
@@ -221,6 +225,9 @@ class Terminal {
   TerminalDamage damage_;
   SgrEffectCache sgrEffects_;
   bool FCursorHidden = false;
+  // Some cell may hold a lead or trail byte other than 0: a double-byte session wrote
+  // text, or a cell was changed from outside. Until then blanks need not keep them.
+  bool leadBytesStored_ = false;
   ViewWindow view_{FOrigin, FRingWrapped};
   std::unique_ptr<ScreenCell[]> lines_[RingSize];
 };

@@ -1,6 +1,8 @@
 // Text output: one character of host text written at the cursor, decoded from UTF-8
 // or assembled byte by byte from a Big5/GB/Big5-UAO double-byte pair in the cells
 // themselves.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -163,6 +165,29 @@ template <bool kRun, bool kUtf8>
         // U+4000..U+9FFF, the bulk of CJK text: never malformed, always wide.
         const char16_t code = char16_t(((first & 0x0Fu) << 12) | ((bytes[pos + 1] & 0x3Fu) << 6) | (bytes[pos + 2] & 0x3Fu));
         putWide(code, 3);
+        if (kRun && !logText) {
+          // The characters of the same block that follow it, each read as one word, in
+          // a loop of their own: nearly all text of a Chinese screen. As many as the
+          // row has room for and as leave a byte after the last word read.
+          static_assert(std::endian::native == std::endian::little);
+          const uint8_t* in = bytes + pos;
+          ScreenCell* out = line + col;
+          for (int n = std::min((count - pos - 1) / 3, (limit - col + 1) / 2); n > 0; --n) {
+            uint32_t word;
+            std::memcpy(&word, in, sizeof word);
+            if (uint8_t(word - 0xE4) > 0xE9 - 0xE4 || (word & 0xC0C000u) != 0x808000u) break;
+            const char16_t wide = char16_t(((word & 0x0Fu) << 12) | ((word >> 2) & 0xFC0u) | ((word >> 16) & 0x3Fu));
+            out[0].ch.code = wide;
+            out[0].ch.kind = ckWideLeft;
+            std::memcpy(static_cast<void*>(&out[0].attr), &penBits, sizeof penBits);
+            out[1].ch.kind = ckWideRight;
+            std::memcpy(static_cast<void*>(&out[1].attr), &penBits, sizeof penBits);
+            out += 2;
+            in += 3;
+          }
+          pos = int(in - bytes);
+          col = int(out - line);
+        }
       } else {
         const int length = Utf8SequenceLength(first);
         if (length > count - pos) break;
@@ -246,11 +271,15 @@ int Terminal::PutChars(const uint8_t* bytes, int count) {
 }
 
 int Terminal::PutText(const uint8_t* bytes, int count) {
-  return LangType == TLangType::UTF8 ? PutChars<false, true>(bytes, count) : PutChars<false, false>(bytes, count);
+  if (LangType == TLangType::UTF8) return PutChars<false, true>(bytes, count);
+  leadBytesStored_ = true;
+  return PutChars<false, false>(bytes, count);
 }
 
 int Terminal::PutRun(const uint8_t* bytes, int count) {
-  return LangType == TLangType::UTF8 ? PutChars<true, true>(bytes, count) : PutChars<true, false>(bytes, count);
+  if (LangType == TLangType::UTF8) return PutChars<true, true>(bytes, count);
+  leadBytesStored_ = true;
+  return PutChars<true, false>(bytes, count);
 }
 
 }  // namespace quill

@@ -202,6 +202,26 @@ TEST_F(ScreenTest, BlankingKeepsLeadAndTrailBytesOfEveryCellInTheRange) {
   }
 }
 
+// The bytes a double-byte session's text left survive blanks, also once the session
+// has turned to UTF-8; the cells are read only through the const accessor.
+TEST(ScreenBlankTest, KeepsTheLeadAndTrailBytesTextLeft) {
+  for (const bool run : {false, true}) {
+    for (const TLangType blankIn : {TLangType::Big5, TLangType::UTF8}) {
+      RecordingOwner owner;
+      Terminal term(owner);
+      term.LangType = TLangType::Big5;
+      const uint8_t text[] = {0xA4, 0xA4, 'x'};
+      for (int pos = 0; pos < 3;) pos += run ? term.PutTextRun(text + pos, 3 - pos) : term.PutText(text + pos, 3 - pos);
+      term.LangType = blankIn;
+      term.FCursorCol = 0;
+      term.ClearLinePart('2');
+      const Terminal& reader = term;
+      EXPECT_EQ(reader.Cell(0, 0), (ScreenCell{{ckNarrow, 0xA4, 0xA4, u' '}, {0, 7}})) << run;
+      EXPECT_EQ(reader.Cell(0, 2).ch.lead, 'x') << run;
+    }
+  }
+}
+
 TEST_F(ScreenTest, MoveLinesCopiesWholeRowsAndDropsThoseLeavingTheScreen) {
   struct Case {
     int first, count, delta;

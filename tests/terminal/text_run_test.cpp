@@ -2,6 +2,7 @@
 // writing its characters one at a time leaves, in every character set and whatever
 // the bytes, pen marks, cursor and wrap mode.
 #include <random>
+#include <vector>
 
 #include "terminal_fixture.h"
 
@@ -15,8 +16,9 @@ struct Session {
 
 // Feeds bytes as the Telnet loop does, skipping control bytes and IAC (which it would
 // execute itself) and holding an incomplete character back; returns the bytes used.
-int Feed(Terminal& term, const std::string& bytes, bool run) {
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+int Feed(Terminal& term, const std::string& text, bool run) {
+  const std::vector<uint8_t> bytes(text.begin(), text.end());  // nothing readable beyond them
+  const uint8_t* data = bytes.data();
   const int count = int(bytes.size());
   int pos = 0;
   while (pos < count) {
@@ -45,6 +47,24 @@ std::string RandomBytes(std::mt19937& random) {
       bytes += pieces[random() % std::size(pieces)];
   }
   return bytes;
+}
+
+// Cursor, every cell of the ring, the log and the damage alike.
+void ExpectSameResult(Session& single, Session& run, int round) {
+  ASSERT_EQ(single.term->FCursorCol, run.term->FCursorCol) << round;
+  ASSERT_EQ(single.term->FCursorRow, run.term->FCursorRow) << round;
+  ASSERT_EQ(single.term->FOrigin, run.term->FOrigin) << round;
+  const Terminal& singleTerm = *single.term;
+  const Terminal& runTerm = *run.term;
+  for (int line = 0; line < Terminal::RingSize; ++line)
+    for (int col = 0; col < Terminal::LineCells; ++col)
+      ASSERT_EQ(singleTerm.Cell(line, col), runTerm.Cell(line, col)) << round << ": " << line << "," << col;
+  ASSERT_EQ(single.owner.loggedChars, run.owner.loggedChars) << round;
+  const TerminalDamage singleDamage = single.term->TakeDamage();
+  const TerminalDamage runDamage = run.term->TakeDamage();
+  ASSERT_EQ(singleDamage.rows, runDamage.rows) << round;
+  ASSERT_EQ(singleDamage.all, runDamage.all) << round;
+  ASSERT_EQ(singleDamage.caretMoved, runDamage.caretMoved) << round;
 }
 
 TEST(PutTextRunTest, LeavesWhatOneCharacterAtATimeLeaves) {
@@ -78,18 +98,35 @@ TEST(PutTextRunTest, LeavesWhatOneCharacterAtATimeLeaves) {
       }
       ASSERT_EQ(Feed(*single.term, bytes, false), Feed(*run.term, bytes, true));
     }
-    ASSERT_EQ(single.term->FCursorCol, run.term->FCursorCol) << round;
-    ASSERT_EQ(single.term->FCursorRow, run.term->FCursorRow) << round;
-    ASSERT_EQ(single.term->FOrigin, run.term->FOrigin) << round;
-    for (int line = 0; line < Terminal::RingSize; ++line)
-      for (int col = 0; col < Terminal::LineCells; ++col)
-        ASSERT_EQ(single.term->Cell(line, col), run.term->Cell(line, col)) << round << ": " << line << "," << col;
-    ASSERT_EQ(single.owner.loggedChars, run.owner.loggedChars) << round;
-    const TerminalDamage singleDamage = single.term->TakeDamage();
-    const TerminalDamage runDamage = run.term->TakeDamage();
-    ASSERT_EQ(singleDamage.rows, runDamage.rows) << round;
-    ASSERT_EQ(singleDamage.all, runDamage.all) << round;
-    ASSERT_EQ(singleDamage.caretMoved, runDamage.caretMoved) << round;
+    ExpectSameResult(single, run, round);
+  }
+}
+
+// Long runs of CJK characters: from every column near the row's end, with and without
+// wrap, cut off after every byte, and followed by what ends such a run.
+TEST(PutTextRunTest, CjkRunsLeaveWhatOneCharacterAtATimeLeaves) {
+  std::string han;
+  for (int i = 0; i < 24; ++i) han += i % 2 ? "\xE4\xB8\xAD" : "\xE9\xBE\x8D";
+  static const std::string tails[] = {"", "a", "\xE3\x80\x8A" "a", "\xEA\x94\x80" "a", "\xE4\x41\x80" "a", "\xE4\xB8", "\x1B"};
+  int round = 0;
+  for (const bool autoWrap : {true, false}) {
+    for (const int col : {0, 1, 40, 75, 76, 77, 78, 79, 80, 314, 317, 318, 319}) {
+      for (const std::string& tail : tails) {
+        for (size_t cut = 1; cut <= 12; ++cut) {
+          const std::string bytes = han.substr(0, han.size() - cut) + tail;
+          Session single, run;
+          for (Session* s : {&single, &run}) {
+            s->term->LangType = TLangType::UTF8;
+            s->term->AutoWrap = autoWrap;
+            s->term->FPen = {cfBold, 0x34};
+            s->term->FCursorCol = col;
+            s->term->FCursorRow = 23;
+          }
+          ASSERT_EQ(Feed(*single.term, bytes, false), Feed(*run.term, bytes, true)) << round;
+          ExpectSameResult(single, run, round++);
+        }
+      }
+    }
   }
 }
 
