@@ -1,5 +1,5 @@
-// The session widget alone in a window, for the end-to-end benchmark: it connects to a
-// Telnet host, takes its UTF-8 output, and exits once a screen showing the end marker
+// The session widget alone in a window, for the end-to-end benchmark: once the window has
+// painted, it connects to a Telnet host, takes its UTF-8 output, and exits once a screen showing the end marker
 // has been painted. Prints the bytes' time, the number of paints and the process's CPU
 // time over the same span (a figure that a busy machine disturbs less), and the time at
 // which the session had taken in the marker, painted or not: how the peer terminals are
@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "view/quillmere_telnet.h"
 #include "view/screen_image.h"
@@ -33,6 +35,7 @@ class TimedView final : public quill::TQuillmereTelnet {
   double cpuAtStart = 0;
   int paints = 0;
   double takenIn = -1;
+  std::function<void()> shown;  // once, at the window's first paint
 
   // After each read that changed the screen: the marker ends a line, so it is on the
   // cursor's row or the one above.
@@ -45,6 +48,11 @@ class TimedView final : public quill::TQuillmereTelnet {
  protected:
   void paintEvent(QPaintEvent* event) override {
     TQuillmereTelnet::paintEvent(event);
+    if (!clock.isValid()) {
+      // The window is up: the stream starts in a shown window, as for the peers.
+      if (shown) std::exchange(shown, nullptr)();
+      return;
+    }
     ++paints;
     if (done_ || !ShowsMarker()) return;
     done_ = true;
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
   });
   QObject::connect(&view, &quill::TQuillmereTelnet::OnDisconnect, [] { QApplication::exit(1); });
   QObject::connect(&view.Session(), &quill::TelnetSession::hostOutput, [&view] { view.NoteTakenIn(); });
-  view.Connect(QStringLiteral("127.0.0.1"), uint16_t(QString::fromLocal8Bit(argv[1]).toUInt()));
+  const auto port = uint16_t(QString::fromLocal8Bit(argv[1]).toUInt());
+  view.shown = [&view, port] { view.Connect(QStringLiteral("127.0.0.1"), port); };
   return app.exec();
 }

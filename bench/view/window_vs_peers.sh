@@ -10,9 +10,10 @@
 #             marker is painted (view_harness, median of RUNS; its CPU time beside,
 #             steadier on a busy machine); each peer `cat`s the
 #             same bytes and is timed until it answers a device-attributes query sent
-#             after them, which it does only once it has taken them all in (one run),
+#             after them, which it does only once it has taken them all in,
 #             whether or not it has painted them: so ours is also timed to the read
-#             that took the marker in ("taken in").
+#             that took the marker in ("taken in"). mlterm and qterminal: median of
+#             PEER_RUNS (default 3); xterm, a minute a run, once.
 # Prints each figure, then launch ours / fastest peer (goal at most 1) and display
 # fastest peer / ours (goal at least 10, ours painted), and the display ratio with
 # ours taken in.
@@ -25,6 +26,7 @@ top=$(cd "$here/../.." && pwd)
 build=$(realpath "${1:-$top/build/release}")
 runs=${2:-5}
 megabytes=${3:-8}
+peer_runs=${PEER_RUNS:-3}  # one peer's display varies by a third from run to run
 source "$here/peer_session.sh"
 peer_bench_setup "$build" bench/view/view_harness
 
@@ -81,22 +83,28 @@ echo "display quillmere: ${display[quillmere]} s $(mbps "${display[quillmere]}")
 
 # shellcheck disable=SC2016
 peer_script='date +%s.%N >"$1"; cat "$0"; stty raw -echo; printf "\033[c"; dd bs=1 count=1 >/dev/null 2>&1; date +%s.%N >"$2"'
-display_peer() {  # NAME COMMAND...: the terminal runs peer_script with the stream
-  local name=$1
-  shift
-  rm -f "$work/start" "$work/done"
-  "$@" sh -c "$peer_script" "$work/stream" "$work/start" "$work/done" >/dev/null 2>&1 &
-  local pid=$!
-  for _ in $(seq 6000); do [[ -s "$work/done" ]] && break; sleep 0.1; done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [[ -s "$work/done" ]] || { echo "$name: no answer within 600 s" >&2; exit 1; }
-  display[$name]=$(python3 -c "print('%.3f' % ($(cat "$work/done") - $(cat "$work/start")))")
-  echo "display $name: ${display[$name]} s $(mbps "${display[$name]}") MB/s"
+display_peer() {  # NAME RUNS COMMAND...: the terminal runs peer_script with the stream; median of RUNS
+  local name=$1 count=$2 times=() seconds
+  shift 2
+  for _ in $(seq "$count"); do
+    rm -f "$work/start" "$work/done"
+    "$@" sh -c "$peer_script" "$work/stream" "$work/start" "$work/done" >/dev/null 2>&1 &
+    local pid=$!
+    for _ in $(seq 6000); do [[ -s "$work/done" ]] && break; sleep 0.1; done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    [[ -s "$work/done" ]] || { echo "$name: no answer within 600 s" >&2; exit 1; }
+    seconds=$(python3 -c "print('%.3f' % ($(cat "$work/done") - $(cat "$work/start")))")
+    times+=("$seconds")
+    sleep 0.3
+  done
+  display[$name]=$(printf '%s\n' "${times[@]}" | median)
+  echo "display $name: ${display[$name]} s $(mbps "${display[$name]}") MB/s (runs: ${times[*]})"
 }
-display_peer xterm xterm -u8 -fa "Noto Sans Mono CJK TC" -fs 12 -geometry 80x24 -e
-display_peer mlterm mlterm -geometry 80x24 -e
-display_peer qterminal qterminal -e
+# xterm takes about a minute for the stream: once is enough to show it is not the fastest.
+display_peer xterm 1 xterm -u8 -fa "Noto Sans Mono CJK TC" -fs 12 -geometry 80x24 -e
+display_peer mlterm "$peer_runs" mlterm -geometry 80x24 -e
+display_peer qterminal "$peer_runs" qterminal -e
 
 python3 - "${launch[quillmere]}" "${launch[xterm]}" "${launch[mlterm]}" "${launch[qterminal]}" \
   "${display[quillmere]}" "${display[xterm]}" "${display[mlterm]}" "${display[qterminal]}" "$taken_in" <<'PY'

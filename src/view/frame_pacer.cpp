@@ -5,8 +5,8 @@
 
 namespace quill {
 
-FramePacer::FramePacer(std::function<void(const QRegion&)> flush, int intervalMs, QObject* parent)
-    : QObject(parent), flush_(std::move(flush)), intervalMs_(intervalMs) {
+FramePacer::FramePacer(std::function<void(const QRegion&)> flush, int intervalMs, QObject* parent, int quietMs)
+    : QObject(parent), flush_(std::move(flush)), intervalMs_(intervalMs), quietMs_(quietMs) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &FramePacer::Flush);
@@ -14,12 +14,15 @@ FramePacer::FramePacer(std::function<void(const QRegion&)> flush, int intervalMs
 
 void FramePacer::Changed(const QRegion& region) {
   waiting_ += region;
-  if (timer_.isActive()) return;
   const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : intervalMs_;
-  if (flushed_ || since >= intervalMs_)
+  if (flushed_ || since >= intervalMs_) {
+    timer_.stop();
     Flush();
-  else
-    timer_.start(int(intervalMs_ - since));
+    return;
+  }
+  // Each change puts the quiet deadline back, never past the end of the frame.
+  const qint64 due = std::min<qint64>(intervalMs_, std::max<qint64>(since + quietMs_, intervalMs_ / 4));
+  timer_.start(int(due - since));
 }
 
 void FramePacer::Follow(const QRegion& region) {

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <utility>
 #include <vector>
 
@@ -305,8 +306,9 @@ TEST_F(ViewTest, AFloodOfReadsIsPaintedAtTheDisplaysPace) {
   EXPECT_TRUE((QRegion(lastBand) - watcher.region).isEmpty());
 }
 
-// A paint that takes longer than a frame leaves the reads a whole frame after it, so a
-// slow screen is not painted back to back while the host floods.
+// A paint that takes longer than a frame leaves the reads time after it, so a slow
+// screen is not painted back to back while the host floods: a whole frame, or a quarter
+// of one where the host fell quiet for a moment.
 TEST(FramePacingTest, AFramesWaitStartsWhenThePaintBeforeItIsDone) {
   class SlowView final : public TQuillmereTelnet {
    public:
@@ -332,7 +334,49 @@ TEST(FramePacingTest, AFramesWaitStartsWhenThePaintBeforeItIsDone) {
   const int frameUs = 1000 * FramePacer::FrameIntervalMs(QGuiApplication::primaryScreen()->refreshRate());
   ASSERT_GE(view.paints.size(), 3u);
   for (size_t k = 1; k < view.paints.size(); ++k)
-    EXPECT_GE(view.paints[k].first - view.paints[k - 1].second, frameUs - 1000) << "paint " << k;
+    EXPECT_GE(view.paints[k].first - view.paints[k - 1].second, frameUs / 4 - 500) << "paint " << k;
+}
+
+// Changes held back go on once the host has fallen quiet, a quarter frame after the last
+// paint at the earliest, instead of waiting for the rest of the frame.
+TEST(FramePacingTest, HeldChangesGoOnOnceTheHostFallsQuiet) {
+  constexpr int kFrameMs = 300, kQuietMs = 20;
+  const struct {
+    const char* name;
+    int burstMs;  // changes every few milliseconds for this long after the painted one
+    int earliestMs, latestMs;
+  } cases[] = {
+      {"one change", 0, kFrameMs / 4 - 5, kFrameMs * 3 / 4},
+      {"a burst", 150, 150, kFrameMs - 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer clock;
+    std::vector<qint64> flushes;
+    FramePacer* pacer = nullptr;
+    FramePacer paced(
+        [&](const QRegion&) {
+          flushes.push_back(clock.elapsed());
+          QTimer::singleShot(0, [&] { pacer->Painted(); });
+        },
+        kFrameMs, nullptr, kQuietMs);
+    pacer = &paced;
+    clock.start();
+    paced.Changed(QRect(0, 0, 8, 8));  // after a quiet frame: at once
+    ASSERT_EQ(flushes.size(), 1u);
+    QCoreApplication::processEvents();  // painted
+    qint64 lastChange = 0;
+    size_t flushedBefore = 0;  // the flushes before the last change
+    do {
+      flushedBefore = flushes.size();
+      lastChange = clock.elapsed();
+      paced.Changed(QRect(0, 8, 8, 8));
+      QTest::qWait(3);
+    } while (clock.elapsed() < c.burstMs);
+    while (flushes.size() == flushedBefore && clock.elapsed() < kFrameMs + 100) QTest::qWait(2);
+    EXPECT_GE(flushes.back(), std::max<qint64>(lastChange, c.earliestMs));
+    EXPECT_LE(flushes.back(), c.latestMs);
+  }
 }
 
 // A painter's new pictures owe nothing to those it drew before: a screen painted after
