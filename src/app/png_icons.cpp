@@ -1,11 +1,13 @@
 #include "app/png_icons.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
 #include <QThreadPool>
 
 #include "app/after_first_paint.h"
+#include "app/lazy_icon.h"
 
 namespace quill {
 
@@ -42,13 +44,14 @@ void SetWindowIconSoon(const QString& file) {
 }
 
 QIcon PngIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
-  // Every menu bar makes its overflow arrow when it is made.
+  // Every menu bar makes its overflow arrow when it is made, and seldom shows it: read
+  // when first drawn.
   if (icon == SP_ToolBarHorizontalExtensionButton) {
     const QString stem = QGuiApplication::isRightToLeft()
                              ? QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-rtl-%1.png")
                              : QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png");
-    const QIcon arrow = PngIcon({stem.arg(8), stem.arg(16), stem.arg(32)});
-    if (!arrow.isNull()) return arrow;
+    const QStringList files{stem.arg(8), stem.arg(16), stem.arg(32)};
+    if (QFile::exists(files.front())) return LazyIcon([files] { return PngIcon(files); });
   }
   return QProxyStyle::standardIcon(icon, option, widget);
 }
