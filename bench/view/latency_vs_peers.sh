@@ -3,15 +3,16 @@
 # window and for xterm, mlterm and qterminal against the same loopback Telnet echo host
 # (ours: `quillmere --site bench`; the peers run `telnet 127.0.0.1 PORT`). The key goes
 # in through XTest and the screen is read back until the echo's blue cell appears
-# (bench/view/xpixels.c); median of PRESSES presses each. First the tool's own floor:
-# a bare X client that fills a cell on each key press (xpixels reference). Prints each
-# median and ours over the fastest peer's (goal at most 0.5).
+# (bench/view/xpixels.c); median of PRESSES presses each. First the floors: the tool's
+# own, a bare X client that fills a cell on each key press (xpixels reference), and Qt's,
+# a bare Qt window that does the same (bench/view/qt_reference.cpp). Prints each median
+# and ours over the fastest peer's (goal at most 0.5).
 #
 # usage: bench/view/latency_vs_peers.sh [BUILD_DIR] [PRESSES]
 # Environment: XPIXELS_LATENCY, options of `xpixels latency` (e.g. "--getimage", the
 # earlier way of reading the screen, or "--poll yield"); TERMINALS, the ones measured
-# (default: reference quillmere xterm mlterm qterminal).
-# Build first: cmake --build build/release --target quillmere quillmere-cli
+# (default: reference qt-reference quillmere xterm mlterm qterminal).
+# Build first: cmake --build build/release --target quillmere quillmere-cli qt_reference
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -19,7 +20,7 @@ build=$(realpath "${1:-$top/build/release}")
 presses=${2:-50}
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/packages.txt)" >&2; exit 2; }
 source "$here/peer_session.sh"
-peer_bench_setup "$build"
+peer_bench_setup "$build" bench/view/qt_reference
 
 declare -A latency
 measure() {  # NAME COMMAND...: the terminal started, its first screen awaited, then the presses
@@ -42,12 +43,13 @@ measure() {  # NAME COMMAND...: the terminal started, its first screen awaited, 
 }
 declare -A command=(
   [reference]="$work/xpixels reference"
+  [qt-reference]="env QT_QPA_PLATFORM=xcb $build/bench/view/qt_reference"
   [quillmere]="env QT_QPA_PLATFORM=xcb $build/src/app/quillmere --site bench"
   [xterm]="xterm -fa Noto\\ Sans\\ Mono\\ CJK\\ TC -fs 12 -geometry 80x24 -e telnet 127.0.0.1 $ECHO_PORT"
   [mlterm]="mlterm -geometry 80x24 -e telnet 127.0.0.1 $ECHO_PORT"
   [qterminal]="qterminal -e telnet 127.0.0.1 $ECHO_PORT"
 )
-for name in ${TERMINALS:-reference quillmere xterm mlterm qterminal}; do
+for name in ${TERMINALS:-reference qt-reference quillmere xterm mlterm qterminal}; do
   eval "measure $name ${command[$name]}"
 done
 [[ -n "${latency[quillmere]:-}" && -n "${latency[xterm]:-}" && -n "${latency[mlterm]:-}" && -n "${latency[qterminal]:-}" ]] || exit 0
