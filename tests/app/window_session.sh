@@ -8,10 +8,12 @@ WS_PIDS=()
 failures=0
 
 # ws_start_xvfb WORK: starts Xvfb on a display number it picks itself; sets DISPLAY.
+# Never reset: the server would reset whenever its last client left, such as an
+# xdotool search that ends while the program is still connecting.
 ws_start_xvfb() {
   local work=$1
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   WS_PIDS+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
