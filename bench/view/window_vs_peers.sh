@@ -4,7 +4,8 @@
 #   launch    from starting the program to the first painted screen of a loopback
 #             Telnet host (its top row a blue band, seen by reading the screen's pixels
 #             back: bench/view/xpixels.c); ours is `quillmere --site bench`, the peers
-#             run `telnet 127.0.0.1 PORT`; median of RUNS.
+#             run `telnet 127.0.0.1 PORT`; median of RUNS. Also Qt's floor: a bare
+#             Qt window showing the band (bench/view/qt_reference.cpp).
 #   display   an 8 MB UTF-8 BBS corpus, launch excluded: ours from a loopback Telnet
 #             host into the session widget's window until the screen with the end
 #             marker is painted (view_harness, median of RUNS; its CPU time beside,
@@ -19,7 +20,7 @@
 # ours taken in.
 #
 # usage: bench/view/window_vs_peers.sh [BUILD_DIR] [RUNS] [MEGABYTES]
-# Build first: cmake --build build/release --target quillmere quillmere-cli view_harness
+# Build first: cmake --build build/release --target quillmere quillmere-cli view_harness qt_reference
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -28,7 +29,7 @@ runs=${2:-5}
 megabytes=${3:-8}
 peer_runs=${PEER_RUNS:-3}  # one peer's display varies by a third from run to run
 source "$here/peer_session.sh"
-peer_bench_setup "$build" bench/view/view_harness
+peer_bench_setup "$build" bench/view/view_harness bench/view/qt_reference
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 mbps() { python3 -c "print('%.1f' % ($bytes / 1048576 / $1))"; }
@@ -47,6 +48,8 @@ launch_times() {  # NAME COMMAND...: RUNS first-paint times, median into launch[
   echo "launch $name: ${launch[$name]} s (runs: ${times[*]})"
 }
 launch_times quillmere env QT_QPA_PLATFORM=xcb "$build/src/app/quillmere" --site bench
+# Qt's floor, not a peer: a bare Qt window showing the blue band, no text, no network.
+launch_times qt-reference env QT_QPA_PLATFORM=xcb "$build/bench/view/qt_reference"
 launch_times xterm xterm -fa "Noto Sans Mono CJK TC" -fs 12 -geometry 80x24 -e telnet 127.0.0.1 "$ECHO_PORT"
 launch_times mlterm mlterm -geometry 80x24 -e telnet 127.0.0.1 "$ECHO_PORT"
 launch_times qterminal qterminal -e telnet 127.0.0.1 "$ECHO_PORT"
@@ -107,7 +110,8 @@ display_peer mlterm "$peer_runs" mlterm -geometry 80x24 -e
 display_peer qterminal "$peer_runs" qterminal -e
 
 python3 - "${launch[quillmere]}" "${launch[xterm]}" "${launch[mlterm]}" "${launch[qterminal]}" \
-  "${display[quillmere]}" "${display[xterm]}" "${display[mlterm]}" "${display[qterminal]}" "$taken_in" <<'PY'
+  "${display[quillmere]}" "${display[xterm]}" "${display[mlterm]}" "${display[qterminal]}" "$taken_in" \
+  "${launch[qt-reference]}" <<'PY'
 import sys
 ours_launch, *peer_launch = map(float, sys.argv[1:5])
 ours_display, *peer_display = map(float, sys.argv[5:9])
@@ -116,6 +120,7 @@ names = ["xterm", "mlterm", "qterminal"]
 fast_launch = min(range(3), key=lambda i: peer_launch[i])
 fast_display = min(range(3), key=lambda i: peer_display[i])
 print("launch: quillmere / fastest peer (%s): %.2fx (goal <= 1)" % (names[fast_launch], ours_launch / peer_launch[fast_launch]))
+print("launch: Qt's floor (a bare Qt window) / fastest peer: %.2fx" % (float(sys.argv[10]) / peer_launch[fast_launch]))
 print("display: fastest peer (%s) / quillmere: %.1fx (goal >= 10)" % (names[fast_display], peer_display[fast_display] / ours_display))
 print("display, ours timed as the peers are (bytes taken in, last frame not awaited): %.1fx"
       % (peer_display[fast_display] / ours_taken))
