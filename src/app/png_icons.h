@@ -16,7 +16,8 @@ QIcon PngIcon(const QStringList& files);
 // held the first screen back, and a window takes its icon as well once shown.
 void SetWindowIconSoon(const QString& file);
 
-// The application's style, with the icons a window needs at its start read so, when first drawn.
+// The application's style: the icons every window makes at its start (the menu bar's
+// overflow arrow) are read from their PNG files, and only when first drawn.
 class PngIconStyle : public QProxyStyle {
  public:
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
